@@ -1,0 +1,101 @@
+// lumo: starts the program. Options:
+//   --ini PATH          configuration file (else LUMO_INI, else
+//                       $XDG_CONFIG_HOME/lumo/lumo.ini)
+//   --screenshot FILE   renders the main window after its first paint into
+//                       FILE (PNG) and exits; works without a display
+//   --help
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qt/form_view.h"
+#include "qt/qt_platform.h"
+#include "ui/Lumo.h"
+#include "workspace/settings.h"
+#include "workspace/workspace.h"
+
+namespace {
+
+bool has_display() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+void usage() {
+    std::cout << "Uso: lumo [--ini FICHERO] [--screenshot IMAGEN.png]\n"
+                 "  --ini FICHERO         fichero de configuración (si no: LUMO_INI, o\n"
+                 "                        $XDG_CONFIG_HOME/lumo/lumo.ini)\n"
+                 "  --screenshot IMAGEN   dibuja la ventana principal en IMAGEN.png y termina\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string screenshot;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            usage();
+            return 0;
+        }
+        if (args[i] == "--screenshot") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "lumo: --screenshot necesita el nombre del fichero PNG\n";
+                return 2;
+            }
+            screenshot = args[i + 1];
+        }
+    }
+    if (!screenshot.empty() && !has_display()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (screenshot.empty() && !has_display()) {
+        std::cerr << "lumo: no hay pantalla gráfica (DISPLAY no está definido); para arrancarlo "
+                     "sin pantalla use: xvfb-run -a "
+                  << argv[0] << "\n";
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    const lumo::Settings settings = lumo::resolve_settings(args, [](const char* n) { return std::getenv(n); });
+
+    auto workspace = std::make_unique<lumo::Workspace>();
+    lumo::qt::QtPrompter prompter;
+    lumo::qt::QtTimer timer;
+    lumo::qt::QtClock clock;
+    lumo::qt::QtClipboard clipboard;
+    const char* pdf = std::getenv("LUMO_PRINT_TO_PDF");
+    lumo::qt::QtPrinter printer(pdf ? pdf : "");
+    lumo::qt::QtApplication application;
+    lumo::Platform platform{prompter, timer, clock, clipboard, printer, application};
+
+    lumo::Lumo main_window(*workspace, platform, settings);
+    main_window.load();
+    lumo::qt::FormView view(main_window);
+    QObject::connect(&view, &lumo::qt::FormView::closed, &app, [] { QCoreApplication::exit(0); });
+
+    if (!screenshot.empty()) {
+        view.resize(1280, 800);
+        view.show();
+        int status = 0;
+        QTimer::singleShot(0, &view, [&] {
+            const QImage image = view.grab().toImage();
+            if (!image.save(QString::fromStdString(screenshot), "PNG")) {
+                std::cerr << "lumo: no se pudo escribir " << screenshot << "\n";
+                status = 1;
+            }
+            QCoreApplication::exit(status);
+        });
+        app.exec();
+        return status;
+    }
+    view.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,45 @@
+// Prompter: every modal interaction with the user. Message boxes, the file
+// dialogs, and showing a form modally (the caller waits until it closes) or
+// beside the main window. The Qt prompter shows real dialogs; the scripted
+// prompter of the tests plays a queue of expected interactions.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace lumo {
+
+class Form;
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct FileRequest {
+    bool save = false;             // save dialog (else open dialog)
+    std::string title;
+    std::string filter;            // "Description|pattern|Description|pattern"
+    int filter_index = 1;          // 1-based entry shown first
+    bool overwrite_prompt = false; // save dialog asks before replacing a file
+    std::string file_name;         // proposed name
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    virtual Answer message(const std::string& title, const std::string& text,
+                           Buttons buttons = Buttons::Ok) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> choose_file(const FileRequest& request) = 0;
+
+    // Loads the form and shows it modally; returns when it has closed.
+    void show_modal(Form& form);
+    // Loads the form and shows it beside the main window; returns at once.
+    void show(Form& form);
+
+protected:
+    virtual void run_modal(Form& form) = 0;
+    virtual void run_modeless(Form& form) = 0;
+};
+
+}  // namespace lumo

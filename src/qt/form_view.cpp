@@ -1,0 +1,372 @@
+#include "qt/form_view.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "qt/render.h"
+
+namespace lumo::qt {
+
+namespace {
+QList<FormView*>& open_views() {
+    static QList<FormView*> views;
+    return views;
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QIcon standard_icon(const std::string& name) {
+    QStyle* s = QApplication::style();
+    if (name == "save") return s->standardIcon(QStyle::SP_DialogSaveButton);
+    if (name == "open") return s->standardIcon(QStyle::SP_DialogOpenButton);
+    if (name == "settings") return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+    if (name == "start") return s->standardIcon(QStyle::SP_MediaPlay);
+    if (name == "stop") return s->standardIcon(QStyle::SP_MediaStop);
+    return s->standardIcon(QStyle::SP_FileIcon);
+}
+
+Qt::CursorShape cursor_shape(MousePointer p) {
+    switch (p) {
+        case MousePointer::Hourglass: return Qt::WaitCursor;
+        case MousePointer::Crosshair: return Qt::CrossCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
+QString colour_css(Color c) {
+    return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
+}
+}  // namespace
+
+// The panel under the menu bar: the form's face, with its background and the
+// texts printed on it, on which the controls stand at their scaled places.
+class Panel : public QWidget {
+public:
+    explicit Panel(FormView& view) : QWidget(&view), view_(view) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), to_qcolor(view_.form().back));
+        p.setRenderHint(QPainter::TextAntialiasing);
+        paint_window_texts(p, view_.form().surface(), view_.px_per_twip());
+    }
+    void resizeEvent(QResizeEvent*) override { view_.layout_controls(); }
+
+private:
+    FormView& view_;
+};
+
+FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(q(form.name()));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!form_.menu().empty()) {
+        menu_bar_ = new QMenuBar(this);
+        build_menu(nullptr, form_.menu());
+        layout->setMenuBar(menu_bar_);
+    }
+    panel_ = new Panel(*this);
+    layout->addWidget(panel_);
+    build_controls();
+    const int w = static_cast<int>(std::lround(form_.size.width / 15.0));
+    const int h = static_cast<int>(std::lround(form_.size.height / 15.0));
+    panel_->setMinimumSize(form_.border == BorderStyle::FixedDialog ? QSize(w, h) : QSize(w / 2, h / 2));
+    if (form_.border == BorderStyle::FixedDialog) panel_->setFixedSize(w, h);
+    resize(w, h + (menu_bar_ ? menu_bar_->sizeHint().height() : 0));
+    open_views().append(this);
+    sync();
+}
+
+FormView::~FormView() { open_views().removeAll(this); }
+
+FormView* FormView::find(const Form& form) {
+    for (FormView* v : open_views())
+        if (&v->form() == &form) return v;
+    return nullptr;
+}
+
+double FormView::px_per_twip() const {
+    if (form_.border == BorderStyle::FixedDialog) return 1.0 / 15.0;
+    const double sx = panel_->width() / static_cast<double>(form_.size.width);
+    const double sy = panel_->height() / static_cast<double>(form_.size.height);
+    return std::max(1.0 / 15.0 / 2, std::min(sx, sy));
+}
+
+void FormView::build_menu(QMenu* parent_menu, std::vector<MenuItem>& items) {
+    for (MenuItem& m : items) {
+        if (!m.children.empty()) {
+            QMenu* sub = parent_menu ? parent_menu->addMenu(q(m.caption)) : menu_bar_->addMenu(q(m.caption));
+            sub->setObjectName(q(m.name));
+            menus_[q(m.name)] = sub;
+            build_menu(sub, m.children);
+            continue;
+        }
+        QAction* a = parent_menu ? parent_menu->addAction(q(m.caption)) : menu_bar_->addAction(q(m.caption));
+        a->setObjectName(q(m.name));
+        actions_[q(m.name)] = a;
+        const std::string name = m.name;
+        connect(a, &QAction::triggered, this, [this, name] { forward([this, name] { form_.choose_menu(name); }); });
+    }
+}
+
+void FormView::build_controls() {
+    // Frames first, so that the controls they hold can be made their children.
+    QMap<QString, QWidget*> frames;
+    std::vector<Control*> ordered;
+    for (const auto& c : form_.controls())
+        if (c->kind == ControlKind::Frame) ordered.push_back(c.get());
+    for (const auto& c : form_.controls())
+        if (c->kind != ControlKind::Frame) ordered.push_back(c.get());
+    for (Control* c : ordered) {
+        QWidget* parent = c->container.empty() ? panel_ : frames.value(q(c->container), panel_);
+        QWidget* w = nullptr;
+        const std::string name = c->name;
+        const int index = c->index;
+        switch (c->kind) {
+            case ControlKind::Button: {
+                auto* b = new QPushButton(parent);
+                connect(b, &QPushButton::clicked, this, [this, name, index] { forward([=, this] { form_.click(name, index); }); });
+                w = b;
+                break;
+            }
+            case ControlKind::PictureButton: {
+                auto* b = new QToolButton(parent);
+                b->setIcon(standard_icon(c->icon));
+                b->setAutoRaise(false);
+                connect(b, &QToolButton::clicked, this, [this, name, index] { forward([=, this] { form_.click(name, index); }); });
+                w = b;
+                break;
+            }
+            case ControlKind::Option: {
+                auto* b = new QRadioButton(parent);
+                b->setAutoExclusive(false);  // the form keeps the group
+                connect(b, &QRadioButton::clicked, this, [this, name, index] { forward([=, this] { form_.click(name, index); }); });
+                w = b;
+                break;
+            }
+            case ControlKind::Check: {
+                auto* b = new QCheckBox(parent);
+                connect(b, &QCheckBox::clicked, this, [this, name, index] { forward([=, this] { form_.click(name, index); }); });
+                w = b;
+                break;
+            }
+            case ControlKind::TextBox: {
+                auto* e = new QLineEdit(parent);
+                connect(e, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
+                    forward([=, this] { form_.type(name, t.toStdString(), index); });
+                });
+                connect(e, &QLineEdit::editingFinished, this, [this, name, index] {
+                    forward([=, this] { form_.lose_focus(name, index); });
+                });
+                w = e;
+                break;
+            }
+            case ControlKind::Label: w = new QLabel(parent); break;
+            case ControlKind::Frame: {
+                auto* g = new QGroupBox(parent);
+                frames[q(c->name)] = g;
+                w = g;
+                break;
+            }
+            case ControlKind::List: {
+                auto* l = new QListWidget(parent);
+                connect(l, &QListWidget::itemClicked, this, [this, l, name, index](QListWidgetItem* it) {
+                    const int row = l->row(it);
+                    forward([=, this] { form_.select(name, row, index); });
+                });
+                w = l;
+                break;
+            }
+            case ControlKind::Canvas: {
+                auto* cw = new CanvasWidget(*c, parent);
+                connect(cw, &CanvasWidget::pressed, this, [this, name, index](const MouseEvent& e) {
+                    forward([=, this] { form_.mouse_down(name, e, index); });
+                });
+                w = cw;
+                break;
+            }
+        }
+        w->setObjectName(index < 0 ? q(name) : q(name) + QStringLiteral("_%1").arg(index));
+        bound_.push_back({c, w});
+    }
+}
+
+void FormView::layout_controls() {
+    const double s = px_per_twip();
+    for (const Bound& b : bound_) {
+        const Control& c = *b.control;
+        const Font f = c.font.value_or(form_.font);
+        b.widget->setFont(to_qfont(f, s * 15));
+        const int x = static_cast<int>(std::lround(c.place.left * s));
+        const int y = static_cast<int>(std::lround(c.place.top * s));
+        if (c.place.width > 0 && c.place.height > 0) {
+            b.widget->setGeometry(x, y, static_cast<int>(std::lround(c.place.width * s)),
+                                  static_cast<int>(std::lround(c.place.height * s)));
+        } else {
+            b.widget->adjustSize();
+            b.widget->move(x, y);
+        }
+        if (auto* tb = qobject_cast<QToolButton*>(b.widget)) {
+            const int side = std::max(8, static_cast<int>(tb->width() * 0.7));
+            tb->setIconSize(QSize(side, side));
+        }
+    }
+    panel_->update();
+}
+
+void FormView::sync() {
+    setWindowTitle(q(form_.caption));
+    setCursor(cursor_shape(form_.pointer));
+    for (const Bound& b : bound_) {
+        const Control& c = *b.control;
+        b.widget->setVisible(c.visible);
+        b.widget->setEnabled(c.enabled);
+        b.widget->setCursor(cursor_shape(c.pointer));
+        QString style;
+        if (c.fore) style += QStringLiteral("color:%1;").arg(colour_css(*c.fore));
+        if (c.back) style += QStringLiteral("background-color:%1;").arg(colour_css(*c.back));
+        if (b.widget->styleSheet() != style) b.widget->setStyleSheet(style);
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
+            if (e->text() != q(c.text)) e->setText(q(c.text));
+        } else if (auto* l = qobject_cast<QLabel*>(b.widget)) {
+            if (l->text() != q(c.caption)) l->setText(q(c.caption));
+        } else if (auto* g = qobject_cast<QGroupBox*>(b.widget)) {
+            g->setTitle(q(c.caption));
+        } else if (auto* r = qobject_cast<QRadioButton*>(b.widget)) {
+            r->setText(q(c.caption));
+            r->setChecked(c.value);
+        } else if (auto* k = qobject_cast<QCheckBox*>(b.widget)) {
+            k->setText(q(c.caption));
+            k->setChecked(c.value);
+        } else if (auto* p = qobject_cast<QPushButton*>(b.widget)) {
+            p->setText(q(c.caption));
+        } else if (auto* lw = qobject_cast<QListWidget*>(b.widget)) {
+            QStringList items;
+            for (const auto& it : c.items) items << q(it);
+            QStringList shown;
+            for (int i = 0; i < lw->count(); ++i) shown << lw->item(i)->text();
+            if (shown != items) {
+                lw->clear();
+                lw->addItems(items);
+            }
+            if (lw->currentRow() != c.list_index) lw->setCurrentRow(c.list_index);
+        } else if (auto* cw = qobject_cast<CanvasWidget*>(b.widget)) {
+            cw->refresh();
+        }
+    }
+    std::function<void(std::vector<MenuItem>&)> sync_menu = [&](std::vector<MenuItem>& items) {
+        for (MenuItem& m : items) {
+            if (QAction* a = actions_.value(q(m.name))) {
+                a->setText(q(m.caption));
+                a->setEnabled(m.enabled);
+                a->setVisible(m.visible);
+            } else if (QMenu* sub = menus_.value(q(m.name))) {
+                sub->setTitle(q(m.caption));
+                sub->setEnabled(m.enabled);
+                sub->menuAction()->setVisible(m.visible);
+                sync_menu(m.children);
+            }
+        }
+    };
+    sync_menu(form_.menu());
+    layout_controls();
+}
+
+void FormView::sync_all() {
+    const QList<FormView*> views = open_views();
+    for (FormView* v : views) {
+        if (!open_views().contains(v)) continue;
+        if (v->form_.is_closed()) {
+            if (!v->closing_) {
+                v->closing_ = true;
+                v->close();
+                emit v->closed();
+            }
+            continue;
+        }
+        v->sync();
+    }
+}
+
+void FormView::forward(const std::function<void()>& event) {
+    event();
+    sync_all();
+}
+
+void FormView::closeEvent(QCloseEvent* e) {
+    if (closing_ || form_.is_closed()) {
+        closing_ = true;
+        e->accept();
+        emit closed();
+        return;
+    }
+    form_.request_close();
+    if (form_.is_closed()) {
+        closing_ = true;
+        e->accept();
+        emit closed();
+        sync_all();
+    } else {
+        e->ignore();
+        sync_all();
+    }
+}
+
+QWidget* FormView::widget_for(const std::string& name, int index) const {
+    for (const Bound& b : bound_)
+        if (b.control->name == name && b.control->index == index) return b.widget;
+    return nullptr;
+}
+
+QAction* FormView::action_for(const std::string& name) const { return actions_.value(q(name)); }
+
+CanvasWidget::CanvasWidget(Control& control, QWidget* parent) : QWidget(parent), control_(control) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasWidget::refresh() {
+    if (control_.canvas && control_.canvas->revision() != painted_revision_) update();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!control_.canvas) return;
+    paint_canvas(p, *control_.canvas, QRectF(rect()));
+    painted_revision_ = control_.canvas->revision();
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* e) {
+    if (!control_.canvas || width() <= 0 || height() <= 0) return;
+    const Surface& s = *control_.canvas;
+    MouseEvent m;
+    m.button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 4 : 1;
+    const auto mods = e->modifiers();
+    m.shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
+              (mods & Qt::AltModifier ? 4 : 0);
+    const QPointF pos = e->position();
+    m.x = s.scale_left() + pos.x() / width() * s.scale_width();
+    m.y = s.scale_top() + pos.y() / height() * s.scale_height();
+    emit pressed(m);
+}
+
+}  // namespace lumo::qt

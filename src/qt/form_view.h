@@ -1,0 +1,92 @@
+// FormView: the one generic view that renders any form. It builds the
+// widgets from the form's declaration (controls, menu tree), places them from
+// their twips scaled to the window, forwards the user's events to the form's
+// handlers and, after every event, brings every open view back in step with
+// its form. No window of the program has a Qt class of its own.
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/form.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace lumo::qt {
+
+class CanvasWidget;
+
+class FormView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormView(Form& form, QWidget* parent = nullptr);
+    ~FormView() override;
+
+    Form& form() { return form_; }
+    // Brings the widgets in step with the form (captions, texts, visibility,
+    // lists, menu states, canvases, window caption and pointer).
+    void sync();
+    // Syncs every open view; closes those whose form has closed.
+    static void sync_all();
+    // The view that shows `form`, if one is open.
+    static FormView* find(const Form& form);
+
+    // Twips to pixels at the present window size.
+    double px_per_twip() const;
+    QWidget* widget_for(const std::string& name, int index = -1) const;
+    QAction* action_for(const std::string& name) const;
+    QMenuBar* menu_bar() const { return menu_bar_; }
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    friend class Panel;
+    void build_controls();
+    void build_menu(QMenu* parent_menu, std::vector<MenuItem>& items);
+    void layout_controls();
+    // Runs one event on the form, then brings all views in step.
+    void forward(const std::function<void()>& event);
+
+    Form& form_;
+    QMenuBar* menu_bar_ = nullptr;
+    QWidget* panel_ = nullptr;
+    struct Bound {
+        Control* control;
+        QWidget* widget;
+    };
+    std::vector<Bound> bound_;
+    QMap<QString, QAction*> actions_;
+    QMap<QString, QMenu*> menus_;
+    bool closing_ = false;
+};
+
+// The canvas of a Canvas control: replays its display list at the widget's
+// size and turns a mouse press into user coordinates.
+class CanvasWidget : public QWidget {
+    Q_OBJECT
+public:
+    CanvasWidget(Control& control, QWidget* parent);
+    Control& control() { return control_; }
+    void refresh();
+
+signals:
+    void pressed(const lumo::MouseEvent& e);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    Control& control_;
+    std::uint64_t painted_revision_ = ~std::uint64_t{0};
+};
+
+}  // namespace lumo::qt

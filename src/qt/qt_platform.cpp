@@ -1,0 +1,183 @@
+#include "qt/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QTime>
+
+#include "platform/form.h"
+#include "qt/form_view.h"
+
+namespace lumo::qt {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ASC)|*.ASC" becomes Qt's
+// "Todos los ficheros(*.*) (*);;Ficheros de datos(*.ASC) (*.ASC *.asc)".
+QStringList qt_filters(const std::string& filter) {
+    const QStringList parts = q(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        if (pattern == QLatin1String("*.*")) {
+            pattern = QStringLiteral("*");
+        } else {
+            QStringList both;
+            for (const QString& p : pattern.split(QLatin1Char(';'))) both << p << p.toLower();
+            both.removeDuplicates();
+            pattern = both.join(QLatin1Char(' '));
+        }
+        out << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return out;
+}
+}  // namespace
+
+Answer QtPrompter::message(const std::string& title, const std::string& text, Buttons buttons) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(q(title));
+    box.setText(q(text));
+    switch (buttons) {
+        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    }
+    const int r = box.exec();
+    switch (r) {
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::OkCancel && r != QMessageBox::Ok ? Answer::Cancel : Answer::Ok;
+    }
+}
+
+std::optional<std::string> QtPrompter::choose_file(const FileRequest& r) {
+    QFileDialog dialog(QApplication::activeWindow(), q(r.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList filters = qt_filters(r.filter);
+    dialog.setNameFilters(filters);
+    if (r.filter_index >= 1 && r.filter_index <= filters.size())
+        dialog.selectNameFilter(filters[r.filter_index - 1]);
+    if (r.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwrite_prompt);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!r.file_name.empty()) dialog.selectFile(q(r.file_name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void QtPrompter::run_modal(Form& form) {
+    FormView view(form, nullptr);
+    view.setWindowModality(Qt::ApplicationModal);
+    if (form.border == BorderStyle::FixedDialog) view.setWindowFlag(Qt::Dialog);
+    QEventLoop loop;
+    QObject::connect(&view, &FormView::closed, &loop, &QEventLoop::quit);
+    view.show();
+    if (!form.is_closed()) loop.exec();
+    FormView::sync_all();
+}
+
+void QtPrompter::run_modeless(Form& form) {
+    auto* view = new FormView(form, nullptr);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+}
+
+QtTimer::QtTimer() {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { on_timeout(); });
+    clock_.start();
+}
+
+void QtTimer::set_interval(int ms) {
+    interval_ms_ = ms < 1 ? 1 : ms;
+    if (enabled_) {
+        next_deadline_ns_ = clock_.nsecsElapsed() + qint64(interval_ms_) * 1000000;
+        schedule();
+    }
+}
+
+void QtTimer::set_enabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (on) {
+        next_deadline_ns_ = clock_.nsecsElapsed() + qint64(interval_ms_) * 1000000;
+        schedule();
+    } else {
+        timer_.stop();
+    }
+}
+
+void QtTimer::schedule() {
+    const qint64 wait_ns = next_deadline_ns_ - clock_.nsecsElapsed();
+    timer_.start(wait_ns <= 0 ? 0 : static_cast<int>((wait_ns + 999999) / 1000000) - 0);
+}
+
+void QtTimer::on_timeout() {
+    if (!enabled_) return;
+    if (in_handler_) return;  // the handler below re-arms the grid when it returns
+    // Wait out the sub-millisecond rest of the deadline, so ticks do not run early.
+    while (clock_.nsecsElapsed() < next_deadline_ns_) {
+    }
+    in_handler_ = true;
+    fire();
+    in_handler_ = false;
+    if (!enabled_) return;
+    next_deadline_ns_ += qint64(interval_ms_) * 1000000;
+    const qint64 now = clock_.nsecsElapsed();
+    if (next_deadline_ns_ < now) next_deadline_ns_ = now + qint64(interval_ms_) * 1000000;
+    schedule();
+}
+
+std::string QtClock::short_date() const {
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+std::string QtClock::time_of_day() const {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
+}
+
+void QtClipboard::set_text(const std::string& text) {
+    QGuiApplication::clipboard()->setText(q(text));
+}
+
+std::string QtClipboard::text() const { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void QtPrinter::print_form(const Form& form) {
+    FormView* view = FormView::find(form);
+    if (!view) return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!pdf_folder_.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(q(pdf_folder_)).filePath(
+            QStringLiteral("%1-%2.pdf").arg(q(form.name())).arg(++printed_)));
+    }
+    QPainter p(&printer);
+    const QPixmap image = view->grab();
+    const QRect page = p.viewport();
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    p.setViewport(page.x(), page.y(), size.width(), size.height());
+    p.setWindow(image.rect());
+    p.drawPixmap(0, 0, image);
+}
+
+void QtApplication::quit() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace lumo::qt

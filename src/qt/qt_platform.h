@@ -1,0 +1,78 @@
+// The Qt implementations of the platform: prompter, scan timer, clock,
+// clipboard, printer and application.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace lumo::qt {
+
+class QtPrompter : public Prompter {
+public:
+    Answer message(const std::string& title, const std::string& text, Buttons buttons) override;
+    std::optional<std::string> choose_file(const FileRequest& request) override;
+
+protected:
+    void run_modal(Form& form) override;
+    void run_modeless(Form& form) override;
+};
+
+// A precise timer whose ticks keep to a fixed grid: each deadline is the
+// previous one plus the interval, so lateness does not accumulate over a
+// scan. A tick that falls due while the previous tick's handler is still
+// running (it showed a modal message) is not delivered; the grid starts anew
+// from the end of that handler.
+class QtTimer : public QObject, public Timer {
+public:
+    QtTimer();
+    void set_interval(int ms) override;
+    int interval() const override { return interval_ms_; }
+    void set_enabled(bool on) override;
+    bool enabled() const override { return enabled_; }
+
+private:
+    void schedule();
+    void on_timeout();
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 next_deadline_ns_ = 0;
+    int interval_ms_ = 50;
+    bool enabled_ = false;
+    bool in_handler_ = false;
+};
+
+class QtClock : public Clock {
+public:
+    std::string short_date() const override;
+    std::string time_of_day() const override;
+};
+
+class QtClipboard : public Clipboard {
+public:
+    void set_text(const std::string& text) override;
+    std::string text() const override;
+};
+
+// Prints a window's image on the default printer, or into a PDF file in
+// `pdf_folder` when that setting is given.
+class QtPrinter : public Printer {
+public:
+    explicit QtPrinter(std::string pdf_folder = {}) : pdf_folder_(std::move(pdf_folder)) {}
+    void print_form(const Form& form) override;
+
+private:
+    std::string pdf_folder_;
+    int printed_ = 0;
+};
+
+class QtApplication : public Application {
+public:
+    void quit() override;
+};
+
+}  // namespace lumo::qt

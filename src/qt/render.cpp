@@ -1,0 +1,78 @@
+#include "qt/render.h"
+
+#include <QFontMetricsF>
+#include <QPen>
+#include <QPointF>
+#include <QVarLengthArray>
+#include <cmath>
+#include <variant>
+
+namespace lumo::qt {
+
+QColor to_qcolor(Color c) { return QColor(c.r, c.g, c.b); }
+
+QFont to_qfont(const Font& f, double scale) {
+    QFont q(QStringLiteral("Sans Serif"));
+    q.setStyleHint(QFont::SansSerif);
+    // Sizes are in points at 96 dpi; pixel sizes keep the layout identical on
+    // every screen and in the offscreen renderer.
+    q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 96.0 / 72.0 * scale))));
+    q.setBold(f.bold);
+    return q;
+}
+
+void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r) {
+    p.fillRect(r, to_qcolor(canvas.background()));
+    const double w = r.width(), h = r.height();
+    // Consecutive dots of one colour and width go out in one call.
+    QVarLengthArray<QPointF, 1024> batch;
+    Color batch_color{};
+    int batch_width = 0;
+    auto flush = [&] {
+        if (batch.isEmpty()) return;
+        QPen pen(to_qcolor(batch_color));
+        pen.setWidthF(batch_width);
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        p.drawPoints(batch.constData(), static_cast<int>(batch.size()));
+        batch.clear();
+    };
+    for (const auto& item : canvas.items()) {
+        if (const auto* d = std::get_if<DotItem>(&item)) {
+            if (!batch.isEmpty() && (d->color != batch_color || d->width != batch_width)) flush();
+            batch_color = d->color;
+            batch_width = d->width;
+            batch.append(QPointF(r.left() + d->nx * w, r.top() + d->ny * h));
+        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            flush();
+            QPen pen(to_qcolor(l->color));
+            pen.setWidthF(l->width);
+            pen.setStyle(l->style == LineStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+            p.setPen(pen);
+            p.drawLine(QPointF(r.left() + l->nx1 * w, r.top() + l->ny1 * h),
+                       QPointF(r.left() + l->nx2 * w, r.top() + l->ny2 * h));
+        }
+    }
+    flush();
+}
+
+void paint_window_texts(QPainter& p, const Surface& window, double px_per_twip) {
+    for (const auto& item : window.items()) {
+        const auto* t = std::get_if<TextItem>(&item);
+        if (!t) continue;
+        const QFont f = to_qfont(t->font, px_per_twip * 15);
+        p.setFont(f);
+        p.setPen(to_qcolor(t->color));
+        const QString s = QString::fromStdString(t->text);
+        const QFontMetricsF m(f);
+        const double tw = m.horizontalAdvance(s), th = m.height();
+        double x = t->x * px_per_twip, y = t->y * px_per_twip;
+        if (t->halign == HAlign::Center) x -= tw / 2;
+        if (t->halign == HAlign::Right) x -= tw;
+        if (t->valign == VAlign::Center) y -= th / 2;
+        if (t->valign == VAlign::Bottom) y -= th;
+        p.drawText(QPointF(x, y + m.ascent()), s);
+    }
+}
+
+}  // namespace lumo::qt

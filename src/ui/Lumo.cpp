@@ -1,0 +1,216 @@
+#include "ui/Lumo.h"
+
+#include <utility>
+
+#include "files/run_error.h"
+#include "plot/canvas.h"
+#include "ui/Aviso1.h"
+#include "ui/messages.h"
+
+namespace lumo {
+
+namespace {
+const char* const kToolbar[][3] = {
+    // button, picture, the menu item it runs
+    {"SSCommand2", "save", "Menu_Fichero_Salvar"},
+    {"SSCommand1", "open", "Menu_Fichero_Cargar"},
+    {"SSCommand3", "settings", "Menu_Condiciones"},
+    {"SSCommand4", "start", "Menu_Lanzar"},
+    {"SSCommand5", "stop", "Menu_Detener"},
+};
+}  // namespace
+
+Lumo::Lumo(Workspace& ws, Platform& platform, Settings settings)
+    : Form("Lumo"), ws_(ws), pf_(platform), settings_(std::move(settings)) {
+    caption = "Adquisición de espectros  ";
+    size = {0, 0, 9720, 6840};
+    state = WindowState::Maximized;
+    border = BorderStyle::Sizable;
+    back = rgb(255, 255, 224);
+    fore = rgb(0, 0, 128);
+    font = Font{"MS Sans Serif", 8.25, true};
+    declare_controls();
+    declare_menu();
+    link_toolbar();
+    on_load = [this] { Form_Load(); };
+    on_frame_close = [this] { Menu_Fichero_Salir_Click(); };
+    on_error = [this](const std::exception& e) { report_unhandled(ws_, pf_.prompter, e); };
+}
+
+void Lumo::declare_controls() {
+    Control& plot = add(canvas("Graf_Espectro", {1200, 120, 8295, 5895}));
+    plot.on_mouse_down = [this](const MouseEvent& e) { Graf_Espectro_MouseDown(e); };
+    add(text_box("PuntY", {120, 5520, 735, 285}));
+    add(text_box("PuntX", {120, 6000, 735, 285}));
+    add(button("Bot_Izquierda", "Izquierda", {120, 3840, 975, 375}));
+    add(button("Bot_Derecha", "Derecha", {120, 4320, 975, 375}));
+    add(button("Bot_Acumula", "Acumular", {120, 5040, 975, 375}));
+    add(button("Bot_Rubi", "LambdaRubi", {120, 3840, 975, 375})).font = Font{"Arial", 8.25, false};
+    add(button("Bot_Neon", "LambdaNeon", {120, 4320, 975, 375})).font = Font{"Arial", 8.25, false};
+    int top = 960;
+    for (const auto& t : kToolbar) {
+        Control& b = add(picture_button(t[0], t[1], {0, top, 495, 495}));
+        const std::string target = t[2];
+        b.on_click = [this, target] { choose_menu(target); };
+        top += 480;
+    }
+    // Toolbar order on screen: Salvar, Cargar, Condiciones, Lanzar, Detener.
+    const Font label_font{"MS Sans Serif", 9.75, true};
+    Control& l2 = add(label("Label2", "I(U.A.)", {120, 480, 0, 0}));
+    l2.fore = rgb(0, 0, 192);
+    l2.font = label_font;
+    Control& l1 = add(label("Label1", "Longitud de onda (nm)", {4200, 6360, 0, 0}));
+    l1.fore = rgb(0, 0, 192);
+    l1.font = label_font;
+}
+
+void Lumo::declare_menu() {
+    auto reg = [](const std::string& prefix, const std::string& y_caption = "Registro Y") {
+        return std::vector<MenuItem>{item(prefix + "X", "Registro X"),
+                                     item(prefix + "Y", y_caption),
+                                     item(prefix + "Z", "Registro Z")};
+    };
+    auto& m = menu();
+    m.push_back(submenu("Menu_Fichero", "Fichero",
+                     {item("Menu_Fichero_Salvar", "Salvar"), item("Menu_Fichero_Cargar", "Cargar"),
+                      item("Fichero_Copiar", "Copiar en portapapeles"),
+                      submenu("Menu_Fichero_Imprimir", "Imprimir",
+                           {item("Imprimir_Impresora", "Impresora"),
+                            item("Imprimir_Plotter", "Plotter")}),
+                      item("Menu_Fichero_Salir", "Salir", [this] { Menu_Fichero_Salir_Click(); })}));
+    m.push_back(submenu("Detector", "Detección",
+                     {item("Signo_Senal", "Signo de la señal"),
+                      item("Factor_Escala", "Factor de escala"),
+                      submenu("Tarjeta", "Tarjeta",
+                           {item("Tarjeta_HPIB", "HPIB-BC"), item("HPIB_LCK", "HPIB-LCK"),
+                            item("Tarjeta_PCL", "PCL"), item("Prueba", "Prueba")})}));
+    m.push_back(submenu(
+        "Menu_Barrido", "Barrido",
+        {submenu("Menu_Ajuste", "Ajuste del tiempo ",
+              {item("Ajuste_Parametros", "Parámetros"),
+               item("Prueba_Barrido", "Condiciones del barrido de prueba"),
+               item("Menu_Comprobacion", "Comprobación intervalo de reloj")}),
+         item("Menu_NumeroPuntos", "Número de puntos"), item("Tipo_Espectro", "Tipo de espectro"),
+         item("Menu_Condiciones", "Condiciones"), item("Informa", "Información"),
+         item("Menu_Lanzar", "Lanzar"), item("Menu_Detener", "Detener")}));
+    m.push_back(submenu(
+        "Menu_Grafica", "Gráfica",
+        {item("Menu_Borrar", "Borrar", [this] { Menu_Borrar_Click(); }),
+         item("Menu_Dibujar", "Volver a dibujar", [this] { Menu_Dibujar_Click(); }),
+         item("Menu_Intensificar", "Intensificar el trazo", [this] { Menu_Intensificar_Click(); }),
+         item("Ampliar_Escala", "Ampliar escala eje X"),
+         item("Restablecer_Escala", "Restablecer  escala eje X"),
+         item("Menu_Suavizar", "Suavizar"),
+         submenu("Menu_Cero", "Desplazar nivel de cero",
+              {submenu("Cero_Todo", "Todo el espectro",
+                    {item("Cero_Manual", "Manual"),
+                     item("Cero_Automatico_Derecha", "Fijando el cero a la derecha"),
+                     item("Cero_Automático_Izquierda", "Fijando el cero a la izquierda")}),
+               item("Desplaza_izquierda", "Una parte a la izquierda"),
+               item("Desplaza_Derecha", "Una parte a la derecha")}),
+         submenu("Menu_Normalizar", "Normalizar con...",
+              {item("Normal_RegX", "Registro X"), item("Normal_RegY", "Registro Y"),
+               item("Normal_RegZ", "Registro Z"), item("Normal_Disco", "Espectro en disco")}),
+         submenu("Menu_Multiplicar", "Multiplicar",
+              {item("Multiplica_Todo", "Todo el espectro"),
+               item("Multiplica_Izquierda", "Una parte a la izquierda"),
+               item("Multiplica_Derecha", "Una parte a la derecha")}),
+         submenu("Menu_Sumar", "Sumar espectro...", reg("Suma")),
+         submenu("Menu_Restar", "Restar espectro...", reg("Resta")),
+         submenu("Menu_Desplazar", "Desplazar en lambda",
+              {item("DesplazaIzquierda", "Hacia la izquierda"),
+               item("DesplazaDerecha", "Hacia la derecha")}),
+         item("Menu_InvertirX", "Invertir eje X"), item("Grafica_Interpolar", "Interpolar ")}));
+    m.push_back(submenu("Menu_Registros", "Registros",
+                     {submenu("Menu_Copiar_En", "Copiar en...", reg("CopiarEn")),
+                      submenu("Menu_Copiar_Desde", "Copiar desde...", reg("CopiarDesde")),
+                      submenu("Menu_Mostrar", "Mostrar...", reg("Mostrar")),
+                      submenu("Menu_Registros_Salvar", "Salvar...", reg("Salvar_Registro", "RegistroY"))}));
+    m.push_back(submenu("Menu_Muestra", "Muestra",
+                     {submenu("Muestra_Maximos", "Máximos de interferencia",
+                           {item("Muestra_Acum_Max", "Acumular Máximos"),
+                            item("Muestra_Salvar_Max", "Salvar Máximos")}),
+                      item("Muestra_Calc_Grosor", "Calcular grosor"),
+                      submenu("Muestra_Siguepicos", "Seguimiento de picos",
+                           {item("Acumula_Picos", "Acumular"), item("Salvar_Picos", "Salvar")})}));
+    m.push_back(submenu("Menu_Calculo", "Cálculo",
+                     {item("Espec_Energia", "Espectro en energía"),
+                      submenu("Menu_Absorcion", "Coeficiente de absorción",
+                           {item("Absorcion_Limites", "Límites "),
+                            item("Absorcion_Calcular", "Calcular"),
+                            item("Ver_Espectros", "Ver espectros en disco")}),
+                      item("Calc_deriv", "Derivada"),
+                      submenu("Menu_Presion", "Calcular presión",
+                           {item("Pres_Neon", "Con referencia de neon"),
+                            item("Pres_Ocean", "Con HR200/Ocean")}),
+                      item("Ver_presion", "Ver grafica presión")}));
+}
+
+void Lumo::link_toolbar() {
+    for (const auto& t : kToolbar) control(t[0]).enabled = menu_item(t[2]).enabled;
+}
+
+void Lumo::Form_Load() {
+    set_start_values(ws_);  // scan state, modes, factors, range, pressure counters
+    for (const char* b : {"Bot_Acumula", "Bot_Izquierda", "Bot_Derecha", "Bot_Rubi", "Bot_Neon"})
+        control(b).visible = false;
+    control("Graf_Espectro").pointer = MousePointer::Crosshair;
+    caption = "Adquisición de espectros";
+    Graf_Espectro_Paint();
+    Leer_Configuracion(ws_, settings_.ini_path);
+    Dibujar_Ejes();
+    ws_.Datos_Info(12) = date_stamp(pf_.clock.short_date(), pf_.clock.time_of_day());
+    // The scan timer Reloj stays off with its design interval until a scan.
+    pf_.timer.set_enabled(false);
+    pf_.timer.set_interval(50);
+    link_toolbar();
+}
+
+void Lumo::Menu_Fichero_Salir_Click() {
+    if (Comprobar_Salvado()) {
+        close();
+        pf_.app.quit();
+    }
+}
+
+void Lumo::Graf_Espectro_Paint() { paint_spectrum_canvas(Graf_Espectro(), ws_); }
+
+void Lumo::Graf_Espectro_MouseDown(const MouseEvent& e) {
+    control("PuntX").text = readout_x(ws_, e.x);
+    control("PuntY").text = readout_y(e.y);
+}
+
+void Lumo::Menu_Borrar_Click() { Graf_Espectro_Paint(); }
+
+void Lumo::Menu_Dibujar_Click() {
+    pointer = MousePointer::Hourglass;
+    draw_points(Graf_Espectro(), ws_, ws_.Espectro);
+    pointer = MousePointer::Default;
+}
+
+void Lumo::Menu_Intensificar_Click() {
+    pointer = MousePointer::Hourglass;
+    Surface& c = Graf_Espectro();
+    c.set_draw_width(2);
+    draw_points(c, ws_, ws_.Espectro);
+    c.set_draw_width(1);
+    pointer = MousePointer::Default;
+}
+
+void Lumo::Dibujar_Ejes() {
+    lumo::Dibujar_Ejes(surface(), control("Graf_Espectro").place, font, fore, ws_.Lon1, ws_.Lon2);
+}
+
+void Lumo::Cls() { surface().clear(); }
+
+bool Lumo::Comprobar_Salvado() { return lumo::Comprobar_Salvado(ws_, pf_.prompter); }
+
+Answer Lumo::Mensaje(const std::string& title, const std::string& text, Buttons buttons) {
+    return show_message(ws_, pf_.prompter, title, text, buttons);
+}
+
+void Lumo::Mensaje_Error_Fichero(const RunError& error) {
+    lumo::Mensaje_Error_Fichero(ws_, pf_.prompter, error);
+}
+
+}  // namespace lumo

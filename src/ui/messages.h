@@ -1,0 +1,35 @@
+// Message boxes of the program's windows: the title goes into Titulo_Mensaje
+// just before the box is shown, and file and run-time errors are reported by
+// the window's copy of Mensaje_Error_Fichero.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "files/file_errors.h"
+#include "files/run_error.h"
+#include "platform/prompter.h"
+#include "workspace/workspace.h"
+
+namespace lumo {
+
+inline constexpr const char* kTituloAviso = "AVISO";
+inline constexpr const char* kTituloInformacion = "INFORMACION";
+inline constexpr const char* kTituloResultado = "RESULTADO";
+inline constexpr const char* kTituloError = "MENSAJE DE ERROR";
+inline constexpr const char* kTituloErrorTarjeta = "Error!!";
+
+Answer show_message(Workspace& ws, Prompter& prompter, const std::string& title,
+                    const std::string& text, Buttons buttons = Buttons::Ok);
+
+// Mensaje_Error_Fichero: the message of the window's table for the error's
+// number, or the general message, titled "MENSAJE DE ERROR".
+void Mensaje_Error_Fichero(Workspace& ws, Prompter& prompter, const RunError& error,
+                           const FileErrorTable& table = main_window_error_table());
+
+// Reports any error that escaped a handler: a run-time error through
+// Mensaje_Error_Fichero, anything else as the general message.
+void report_unhandled(Workspace& ws, Prompter& prompter, const std::exception& error,
+                      const FileErrorTable& table = main_window_error_table());
+
+}  // namespace lumo

@@ -1,0 +1,35 @@
+// Settings of the installation: where the configuration file lives, and the
+// file beside it that holds the password hash of the parameters dialog.
+//
+// The configuration file is taken from --ini PATH, else from the environment
+// variable LUMO_INI, else $XDG_CONFIG_HOME/lumo/lumo.ini (with
+// $HOME/.config when XDG_CONFIG_HOME is not set).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "workspace/workspace.h"
+
+namespace lumo {
+
+struct Settings {
+    std::string ini_path;
+    std::string password_path;  // beside the configuration file
+};
+
+using Environment = std::function<const char*(const char*)>;
+
+// `args` are the command-line arguments without the program name; the
+// option --ini PATH (or --ini=PATH) is read from them.
+Settings resolve_settings(const std::vector<std::string>& args, const Environment& env);
+
+// Leer_Configuracion: reads the three values of the configuration file, one
+// per line, into Tiempo_Fijo, Factor_Barrido and Intervalo_Fijo. A missing or
+// unreadable file, or a line that holds no number, leaves that value at 0:
+// the values are only shown and rewritten by the parameters dialog, so
+// nothing is lost and nothing is reported.
+void Leer_Configuracion(Workspace& ws, const std::string& path);
+
+}  // namespace lumo

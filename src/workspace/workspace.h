@@ -1,0 +1,100 @@
+// The workspace: every global that the program's operations share, with its
+// value at start. The program has one, owned by main and handed to every
+// window. Names are the program's own; types are the ones the comparisons
+// and roundings depend on: number = double, 32-bit float = float, 16-bit
+// integer = int16_t, 32-bit integer = int32_t, text = std::string (UTF-8).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "workspace/bounded_array.h"
+
+namespace lumo {
+
+inline constexpr int kMaxPuntos = 5000;
+using PointArray = BoundedArray<float, 1, kMaxPuntos>;
+using NumberPointArray = BoundedArray<double, 1, kMaxPuntos>;
+using InfoTexts = BoundedArray<std::string, 0, 20>;
+
+// Codes of Tipo_Detector.
+inline constexpr double kDetectorHpibBC = 1;
+inline constexpr double kDetectorCard = 2;
+inline constexpr double kDetectorHpibLCK = 3;
+inline constexpr double kDetectorPrueba = 4;
+
+// Codes of Estado_Salvado.
+inline constexpr double kUnsaved = 1;  // a finished scan that has not been saved
+inline constexpr double kSaved = 2;    // saved, or nothing to protect
+
+struct Workspace {
+    // Spectrum on screen.
+    double Num_Puntos = 0;   // N, 1..5000
+    double Lon1 = 0;         // nm
+    double Lon2 = 0;         // nm; point i lies at Lon1 + (i - 1) (Lon2 - Lon1) / N
+    PointArray Espectro;
+    PointArray Traza1, Traza2;
+    double Lon1_Aux = 0;
+    InfoTexts Datos_Info;
+    double Estado_Salvado = 0;
+    PointArray RegistroX, RegistroY, RegistroZ;
+    // Range of the spectrum each register was copied from: start empty and end
+    // 0 until the first copy.
+    std::optional<double> Lon1_RegX, Lon1_RegY, Lon1_RegZ;
+    float Lon2_RegX = 0, Lon2_RegY = 0, Lon2_RegZ = 0;
+    std::int16_t Respuesta_Aviso = 0;
+
+    // Acquisition.
+    double Tipo_Detector = 0;  // 0: none chosen
+    double Modo_Espectro = 0;  // 1 simple, 2 double
+    std::int16_t Signo_Detector = 0;
+    double Factor_Amplificador = 0;
+    double Duracion = 0;             // s
+    std::int32_t Intervalo_Reloj = 0;  // ms
+    double Estado_Barrido = 0;  // 0 idle, 1 scanning
+    double Punto_Actual = 0;
+    double Tiempo_Fijo = 0, Factor_Barrido = 0;
+    float Intervalo_Fijo = 0;
+
+    // Files, messages and clipboard.
+    std::string Fichero_Datos;
+    std::string Titulo_Mensaje;
+    std::string Portapapeles_Texto;
+
+    // Selection on the main plot.
+    double Modo_Seleccion = 0;
+    double Lon_Izq = 0;
+    float Lon_Der = 0;
+    double Izquierda_Marcada = 0;
+    std::int16_t Derecha_Marcada = 0;
+    double Punto_Izq = 0, Punto_Der = 0;
+    double Puntos_Ampliados = 0;
+
+    // Sample analysis, energy, absorption and pressure.
+    double Indice_Refraccion = 0;
+    float Grosor = 0;
+    PointArray Energia;
+    double Ener_Min = 0, Ener_Max = 0;
+    NumberPointArray Alfa;
+    double Alfa_Max = 0;
+    double Alfa_Inicio = 0;
+    std::int16_t Alfa_Fin = 0;
+    double Tipo_Pico = 0;
+    double Pico_Energia = 0;
+    float Pico_Anchura = 0;
+    std::int16_t Modo_Presion = 0;
+    float Factor_Pres_Membrana = 0;
+    std::int16_t Num_Medida = 0;
+};
+
+// The values that start-up gives the workspace, in the order the main window
+// sets them (the scan state first, then modes and factors, then the range,
+// then the pressure counters). Texts, the configuration values and the date
+// stamp are set by the start-up of the main window.
+void set_start_values(Workspace& ws);
+
+// The date stamp of information slot 12: "<date> (<time>)".
+std::string date_stamp(const std::string& short_date, const std::string& time_of_day);
+
+}  // namespace lumo

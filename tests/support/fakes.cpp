@@ -1,0 +1,100 @@
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace lumo::test {
+
+ScriptedPrompter::~ScriptedPrompter() { verify(); }
+
+ScriptedPrompter& ScriptedPrompter::expect_message(std::string title, std::string text,
+                                                   Answer answer) {
+    steps_.push_back(Step{Kind::Message, std::move(title), std::move(text), answer, {}, {}});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expect_file(std::optional<std::string> result) {
+    steps_.push_back(Step{Kind::File, {}, {}, Answer::Ok, std::move(result), {}});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expect_form(std::string name, std::function<void(Form&)> act) {
+    steps_.push_back(Step{Kind::Form, std::move(name), {}, Answer::Ok, {}, std::move(act)});
+    return *this;
+}
+
+void ScriptedPrompter::verify() {
+    for (const auto& s : steps_) {
+        const char* kind = s.kind == Kind::Message ? "message" : s.kind == Kind::File ? "file dialog" : "form";
+        ADD_FAILURE() << "expected " << kind << " never shown: " << s.title << " " << s.text;
+    }
+    steps_.clear();
+}
+
+std::optional<ScriptedPrompter::Step> ScriptedPrompter::next(Kind kind, const std::string& what) {
+    if (steps_.empty()) {
+        ADD_FAILURE() << "unexpected " << what;
+        return std::nullopt;
+    }
+    Step s = std::move(steps_.front());
+    steps_.pop_front();
+    if (s.kind != kind) {
+        ADD_FAILURE() << "unexpected " << what << " (the script expected something else: "
+                      << s.title << " " << s.text << ")";
+        return std::nullopt;
+    }
+    return s;
+}
+
+Answer ScriptedPrompter::message(const std::string& title, const std::string& text, Buttons) {
+    const std::string what = "message " + title + ": " + text;
+    log_.push_back(what);
+    auto s = next(Kind::Message, what);
+    if (!s) return Answer::Ok;
+    EXPECT_EQ(s->title, title) << "title of the message " << text;
+    EXPECT_EQ(s->text, text);
+    return s->answer;
+}
+
+std::optional<std::string> ScriptedPrompter::choose_file(const FileRequest& request) {
+    const std::string what = "file " + request.title;
+    log_.push_back(what);
+    file_requests_.push_back(request);
+    auto s = next(Kind::File, what);
+    if (!s) return std::nullopt;
+    return s->file;
+}
+
+void ScriptedPrompter::run_modal(Form& form) {
+    const std::string what = "form " + form.name();
+    log_.push_back(what);
+    auto s = next(Kind::Form, what);
+    if (!s) {
+        form.close();
+        return;
+    }
+    EXPECT_EQ(s->title, form.name());
+    if (s->act) s->act(form);
+    if (!form.is_closed()) {
+        ADD_FAILURE() << "form " << form.name() << " still open after its script step";
+        form.close();
+    }
+}
+
+void ScriptedPrompter::run_modeless(Form& form) {
+    log_.push_back("form " + form.name() + " (beside)");
+    modeless_forms.push_back(&form);
+}
+
+bool ManualTimer::tick() {
+    if (!enabled_) return false;
+    fire();
+    return true;
+}
+
+int ManualTimer::ticks(int n) {
+    int ran = 0;
+    while (ran < n && tick()) ++ran;
+    return ran;
+}
+
+}  // namespace lumo::test

@@ -1,0 +1,119 @@
+// Fakes of the platform for tests: a scripted prompter that plays a queue of
+// expected interactions, a manual timer, a fixed clock, an in-memory
+// clipboard, a recording printer and an application that records quitting.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/platform.h"
+
+namespace lumo::test {
+
+// Plays expected interactions in order. An interaction that was not expected,
+// or one that was expected and never came (checked by verify() and by the
+// destructor), fails the test.
+class ScriptedPrompter : public Prompter {
+public:
+    ~ScriptedPrompter() override;
+
+    // A message box with this title and text (exactly), answered with `answer`.
+    ScriptedPrompter& expect_message(std::string title, std::string text,
+                                     Answer answer = Answer::Ok);
+    // A file dialog; `result` is the chosen path, or nothing for Cancel. The
+    // request is kept in file_requests for the test to check.
+    ScriptedPrompter& expect_file(std::optional<std::string> result);
+    // A modal form with this name; `act` plays the user's part and must close it.
+    ScriptedPrompter& expect_form(std::string name, std::function<void(Form&)> act);
+
+    // Everything that was shown, in order: "message TITLE: TEXT", "file TITLE",
+    // "form NAME".
+    const std::vector<std::string>& log() const { return log_; }
+    const std::vector<FileRequest>& file_requests() const { return file_requests_; }
+    std::vector<Form*> modeless_forms;
+
+    void verify();
+    bool done() const { return steps_.empty(); }
+
+    Answer message(const std::string& title, const std::string& text, Buttons buttons) override;
+    std::optional<std::string> choose_file(const FileRequest& request) override;
+
+protected:
+    void run_modal(Form& form) override;
+    void run_modeless(Form& form) override;
+
+private:
+    enum class Kind { Message, File, Form };
+    struct Step {
+        Kind kind;
+        std::string title, text;
+        Answer answer = Answer::Ok;
+        std::optional<std::string> file;
+        std::function<void(Form&)> act;
+    };
+    std::optional<Step> next(Kind kind, const std::string& what);
+
+    std::deque<Step> steps_;
+    std::vector<std::string> log_;
+    std::vector<FileRequest> file_requests_;
+};
+
+class ManualTimer : public Timer {
+public:
+    void set_interval(int ms) override { interval_ = ms; }
+    int interval() const override { return interval_; }
+    void set_enabled(bool on) override { enabled_ = on; }
+    bool enabled() const override { return enabled_; }
+    // One tick, delivered only while the timer is on; returns whether it ran.
+    bool tick();
+    // Up to n ticks; stops early when the timer goes off. Returns how many ran.
+    int ticks(int n);
+
+private:
+    int interval_ = 50;
+    bool enabled_ = false;
+};
+
+class FixedClock : public Clock {
+public:
+    std::string date = "14/05/2024";
+    std::string time = "10:05:09";
+    std::string short_date() const override { return date; }
+    std::string time_of_day() const override { return time; }
+};
+
+class MemoryClipboard : public Clipboard {
+public:
+    std::string contents;
+    void set_text(const std::string& text) override { contents = text; }
+    std::string text() const override { return contents; }
+};
+
+class RecordingPrinter : public Printer {
+public:
+    std::vector<std::string> printed;  // names of the forms printed
+    void print_form(const Form& form) override { printed.push_back(form.name()); }
+};
+
+class RecordingApplication : public Application {
+public:
+    bool quitted = false;
+    void quit() override { quitted = true; }
+};
+
+// One bundle of fakes and the Platform that refers to them.
+struct FakePlatform {
+    ScriptedPrompter prompter;
+    ManualTimer timer;
+    FixedClock clock;
+    MemoryClipboard clipboard;
+    RecordingPrinter printer;
+    RecordingApplication app;
+    Platform platform{prompter, timer, clock, clipboard, printer, app};
+};
+
+}  // namespace lumo::test
