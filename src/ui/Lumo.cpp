@@ -1,5 +1,6 @@
 #include "ui/Lumo.h"
 
+#include <functional>
 #include <utility>
 
 #include "files/run_error.h"
@@ -35,6 +36,7 @@ Lumo::Lumo(Workspace& ws, Platform& platform, Settings settings)
     on_load = [this] { Form_Load(); };
     on_frame_close = [this] { Menu_Fichero_Salir_Click(); };
     on_error = [this](const std::exception& e) { report_unhandled(ws_, pf_.prompter, e); };
+    pf_.timer.set_handler([this] { dispatch([this] { Reloj_Timer(); }); });
 }
 
 void Lumo::declare_controls() {
@@ -65,34 +67,39 @@ void Lumo::declare_controls() {
 }
 
 void Lumo::declare_menu() {
-    auto reg = [](const std::string& prefix, const std::string& y_caption = "Registro Y") {
-        return std::vector<MenuItem>{item(prefix + "X", "Registro X"),
-                                     item(prefix + "Y", y_caption),
-                                     item(prefix + "Z", "Registro Z")};
+    auto reg = [](const std::string& prefix, const std::string& y_caption = "Registro Y",
+                  std::function<void(char)> run = {}) {
+        std::vector<MenuItem> items;
+        for (char r : {'X', 'Y', 'Z'}) {
+            const std::string caption = r == 'Y' ? y_caption : std::string("Registro ") + r;
+            items.push_back(item(prefix + r, caption, run ? std::function<void()>([run, r] { run(r); })
+                                                          : std::function<void()>()));
+        }
+        return items;
     };
     auto& m = menu();
     m.push_back(submenu("Menu_Fichero", "Fichero",
-                     {item("Menu_Fichero_Salvar", "Salvar"), item("Menu_Fichero_Cargar", "Cargar"),
+                     {item("Menu_Fichero_Salvar", "Salvar", [this] { Menu_Fichero_Salvar_Click(); }), item("Menu_Fichero_Cargar", "Cargar", [this] { Menu_Fichero_Cargar_Click(); }),
                       item("Fichero_Copiar", "Copiar en portapapeles"),
                       submenu("Menu_Fichero_Imprimir", "Imprimir",
                            {item("Imprimir_Impresora", "Impresora"),
                             item("Imprimir_Plotter", "Plotter")}),
                       item("Menu_Fichero_Salir", "Salir", [this] { Menu_Fichero_Salir_Click(); })}));
     m.push_back(submenu("Detector", "Detección",
-                     {item("Signo_Senal", "Signo de la señal"),
-                      item("Factor_Escala", "Factor de escala"),
+                     {item("Signo_Senal", "Signo de la señal", [this] { Signo_Senal_Click(); }),
+                      item("Factor_Escala", "Factor de escala", [this] { Factor_Escala_Click(); }),
                       submenu("Tarjeta", "Tarjeta",
-                           {item("Tarjeta_HPIB", "HPIB-BC"), item("HPIB_LCK", "HPIB-LCK"),
-                            item("Tarjeta_PCL", "PCL"), item("Prueba", "Prueba")})}));
+                           {item("Tarjeta_HPIB", "HPIB-BC", [this] { Tarjeta_HPIB_Click(); }), item("HPIB_LCK", "HPIB-LCK", [this] { HPIB_LCK_Click(); }),
+                            item("Tarjeta_PCL", "PCL", [this] { Tarjeta_PCL_Click(); }), item("Prueba", "Prueba", [this] { Prueba_Click(); })})}));
     m.push_back(submenu(
         "Menu_Barrido", "Barrido",
         {submenu("Menu_Ajuste", "Ajuste del tiempo ",
-              {item("Ajuste_Parametros", "Parámetros"),
-               item("Prueba_Barrido", "Condiciones del barrido de prueba"),
-               item("Menu_Comprobacion", "Comprobación intervalo de reloj")}),
-         item("Menu_NumeroPuntos", "Número de puntos"), item("Tipo_Espectro", "Tipo de espectro"),
-         item("Menu_Condiciones", "Condiciones"), item("Informa", "Información"),
-         item("Menu_Lanzar", "Lanzar"), item("Menu_Detener", "Detener")}));
+              {item("Ajuste_Parametros", "Parámetros", [this] { Ajuste_Parametros_Click(); }),
+               item("Prueba_Barrido", "Condiciones del barrido de prueba", [this] { Prueba_Barrido_Click(); }),
+               item("Menu_Comprobacion", "Comprobación intervalo de reloj", [this] { Menu_Comprobacion_Click(); })}),
+         item("Menu_NumeroPuntos", "Número de puntos", [this] { Menu_NumeroPuntos_Click(); }), item("Tipo_Espectro", "Tipo de espectro", [this] { Tipo_Espectro_Click(); }),
+         item("Menu_Condiciones", "Condiciones", [this] { Menu_Condiciones_Click(); }), item("Informa", "Información", [this] { Informa_Click(); }),
+         item("Menu_Lanzar", "Lanzar", [this] { Menu_Lanzar_Click(); }), item("Menu_Detener", "Detener", [this] { Menu_Detener_Click(); })}));
     m.push_back(submenu(
         "Menu_Grafica", "Gráfica",
         {item("Menu_Borrar", "Borrar", [this] { Menu_Borrar_Click(); }),
@@ -122,10 +129,10 @@ void Lumo::declare_menu() {
                item("DesplazaDerecha", "Hacia la derecha")}),
          item("Menu_InvertirX", "Invertir eje X"), item("Grafica_Interpolar", "Interpolar ")}));
     m.push_back(submenu("Menu_Registros", "Registros",
-                     {submenu("Menu_Copiar_En", "Copiar en...", reg("CopiarEn")),
-                      submenu("Menu_Copiar_Desde", "Copiar desde...", reg("CopiarDesde")),
-                      submenu("Menu_Mostrar", "Mostrar...", reg("Mostrar")),
-                      submenu("Menu_Registros_Salvar", "Salvar...", reg("Salvar_Registro", "RegistroY"))}));
+                     {submenu("Menu_Copiar_En", "Copiar en...", reg("CopiarEn", "Registro Y", [this](char r) { Copiar_En_Click(r); })),
+                      submenu("Menu_Copiar_Desde", "Copiar desde...", reg("CopiarDesde", "Registro Y", [this](char r) { Copiar_Desde_Click(r); })),
+                      submenu("Menu_Mostrar", "Mostrar...", reg("Mostrar", "Registro Y", [this](char r) { Mostrar_Click(r); })),
+                      submenu("Menu_Registros_Salvar", "Salvar...", reg("Salvar_Registro", "RegistroY", [this](char r) { Salvar_Registro_Click(r); }))}));
     m.push_back(submenu("Menu_Muestra", "Muestra",
                      {submenu("Muestra_Maximos", "Máximos de interferencia",
                            {item("Muestra_Acum_Max", "Acumular Máximos"),

@@ -47,6 +47,37 @@ public:
 
     const Settings& settings() const { return settings_; }
 
+    // --- Scan and scan settings (Lumo_Barrido.cpp) ---------------------------
+    void Menu_Lanzar_Click();
+    void Menu_Detener_Click();
+    void Reloj_Timer();
+    void Menu_Condiciones_Click();
+    void Menu_NumeroPuntos_Click();
+    void Tipo_Espectro_Click();
+    void Ajuste_Parametros_Click();
+    void Prueba_Barrido_Click();
+    void Menu_Comprobacion_Click();
+    void Signo_Senal_Click();
+    void Factor_Escala_Click();
+    void Tarjeta_HPIB_Click();
+    void HPIB_LCK_Click();
+    void Tarjeta_PCL_Click();
+    void Prueba_Click();
+    // --- end of scan and scan settings ---------------------------------------
+
+    // --- Files and registers (Lumo_Fichero.cpp, Lumo_Registros.cpp) ----------
+    void Menu_Fichero_Salvar_Click();
+    void Menu_Fichero_Cargar_Click();
+    void Informa_Click();
+    void Escribir_Espectro();
+    void Leer_Espectro();
+    // Register operations; `r` is 'X', 'Y' or 'Z'.
+    void Copiar_En_Click(char r);
+    void Copiar_Desde_Click(char r);
+    void Mostrar_Click(char r);
+    void Salvar_Registro_Click(char r);
+    // --- end of files and registers ------------------------------------------
+
 private:
     void declare_controls();
     void declare_menu();
