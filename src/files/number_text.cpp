@@ -1,0 +1,210 @@
+#include "files/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "files/run_error.h"
+
+namespace lumo {
+
+namespace {
+
+// std::to_chars with a precision gives exactly what printf's %g gives in the "C" locale
+// (same digits, trailing zeros removed, exponent with a sign and at least two digits),
+// without looking at the locale and without iostreams. The program's conventions are then
+// applied while copying: the blank or minus sign, no 0 before the point, an upper-case E.
+template <class T>
+std::string format(T v, int precision, bool leading_blank) {
+    if (!std::isfinite(v)) throw RunError(6);
+    if (v == 0) v = 0;  // -0 prints as 0
+    char buf[64];
+    const auto result =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+    if (result.ec != std::errc{}) throw RunError(6);  // cannot happen: 64 bytes always suffice
+    const char* p = buf;
+    const char* const end = result.ptr;
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>(end - p) + 1);
+    if (*p == '-') {
+        out.push_back('-');
+        ++p;
+    } else if (leading_blank) {
+        out.push_back(' ');
+    }
+    if (end - p >= 2 && p[0] == '0' && p[1] == '.') ++p;
+    for (; p != end; ++p) out.push_back(*p == 'e' ? 'E' : *p);
+    return out;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest number that starts at s[0], split into its parts.
+struct NumberScan {
+    std::size_t length = 0;  // characters taken; 0 when s does not begin with a number
+    bool negative = false;
+    std::string_view int_digits;   // digits before the point
+    std::string_view frac_digits;  // digits after the point
+    std::string_view exp_digits;   // digits of the exponent (empty when there is none)
+    bool exp_negative = false;
+};
+
+NumberScan scan_number(std::string_view s) {
+    NumberScan n;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        n.negative = s[i] == '-';
+        ++i;
+    }
+    const std::size_t int_start = i;
+    while (i < s.size() && is_digit(s[i])) ++i;
+    n.int_digits = s.substr(int_start, i - int_start);
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t frac_start = ++i;
+        while (i < s.size() && is_digit(s[i])) ++i;
+        n.frac_digits = s.substr(frac_start, i - frac_start);
+    }
+    if (n.int_digits.empty() && n.frac_digits.empty()) return NumberScan{};  // "", "-", "."
+    std::size_t length = i;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        bool exp_negative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+            exp_negative = s[j] == '-';
+            ++j;
+        }
+        const std::size_t exp_start = j;
+        while (j < s.size() && is_digit(s[j])) ++j;
+        if (j > exp_start) {  // the exponent counts only when a digit follows
+            n.exp_digits = s.substr(exp_start, j - exp_start);
+            n.exp_negative = exp_negative;
+            length = j;
+        }
+    }
+    n.length = length;
+    return n;
+}
+
+// Decimal exponent of the number's first significant digit (123.4 -> 2, 0.05 -> -2),
+// exponent part included, saturated far beyond the range of a double. Only asked when the
+// conversion fell outside that range, so the number has a significant digit.
+long long scientific_exponent(const NumberScan& n) {
+    long long e = 0;
+    std::size_t lead = 0;
+    while (lead < n.int_digits.size() && n.int_digits[lead] == '0') ++lead;
+    if (lead < n.int_digits.size()) {
+        e = static_cast<long long>(n.int_digits.size() - lead) - 1;
+    } else {
+        std::size_t zeros = 0;
+        while (zeros < n.frac_digits.size() && n.frac_digits[zeros] == '0') ++zeros;
+        e = -static_cast<long long>(zeros) - 1;
+    }
+    long long x = 0;
+    for (char c : n.exp_digits) {
+        x = x * 10 + (c - '0');
+        if (x > 1'000'000'000) break;
+    }
+    return e + (n.exp_negative ? -x : x);
+}
+
+double convert(const NumberScan& n, std::string_view s) {
+    // from_chars takes neither a leading '+' nor a D exponent: copy the number without its
+    // sign and with an 'e' for the exponent letter.
+    const std::size_t sign = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    const std::size_t size = n.length - sign;
+    char small[64];
+    std::string large;
+    char* buf = small;
+    if (size > sizeof small) {
+        large.resize(size);
+        buf = large.data();
+    }
+    for (std::size_t k = 0; k < size; ++k) {
+        const char c = s[sign + k];
+        buf[k] = (c == 'D' || c == 'd' || c == 'E') ? 'e' : c;
+    }
+    double value = 0;
+    const auto result = std::from_chars(buf, buf + size, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        if (scientific_exponent(n) > 0) throw RunError(6);
+        value = 0;  // too small for a double
+    } else if (result.ec != std::errc{} || !std::isfinite(value)) {
+        throw RunError(6);
+    }
+    return n.negative ? -value : value;
+}
+
+std::string_view trim_blanks(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+double round_half_even(double v) {
+    double r = std::round(v);  // halves away from zero
+    if (std::fabs(r - v) == 0.5) r = 2.0 * std::round(v / 2.0);
+    return r;
+}
+
+}  // namespace
+
+namespace number_text_detail {
+std::string integer_text(std::int64_t v, bool leading_blank) {
+    char buf[24];
+    char* p = buf;
+    if (v >= 0 && leading_blank) *p++ = ' ';
+    p = std::to_chars(p, buf + sizeof buf, v).ptr;
+    return std::string(buf, p);
+}
+}  // namespace number_text_detail
+
+std::string number_text(double v) { return format(v, 15, true); }
+std::string number_text(float v) { return format(v, 7, true); }
+std::string bare_text(double v) { return format(v, 15, false); }
+std::string bare_text(float v) { return format(v, 7, false); }
+
+double text_value(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    const NumberScan n = scan_number(s);
+    if (n.length == 0) return 0;
+    return convert(n, s);
+}
+
+std::optional<double> exact_text_value(std::string_view s) {
+    s = trim_blanks(s);
+    const NumberScan n = scan_number(s);
+    if (n.length == 0 || n.length != s.size()) return std::nullopt;
+    return convert(n, s);
+}
+
+std::int16_t to_int16(double v) {
+    const double r = round_half_even(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) throw RunError(6);  // also NaN
+    return static_cast<std::int16_t>(r);
+}
+
+std::int32_t to_int32(double v) {
+    const double r = round_half_even(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw RunError(6);
+    return static_cast<std::int32_t>(r);
+}
+
+float to_float(double v) {
+    // The smallest magnitude that rounds to infinity as a float: FLT_MAX plus half a unit
+    // in its last place (a tie that rounds to the even neighbour, which is infinity).
+    constexpr double kOverflow = 0x1.ffffffp+127;
+    if (!(std::fabs(v) < kOverflow)) throw RunError(6);  // also NaN and infinity
+    return static_cast<float>(v);
+}
+
+double checked_divide(double a, double b) {
+    if (b == 0) throw RunError(a == 0 || std::isnan(a) ? 6 : 11);
+    const double q = a / b;
+    if (!std::isfinite(q)) throw RunError(6);
+    return q;
+}
+
+}  // namespace lumo

@@ -1,0 +1,310 @@
+#include "files/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "files/run_error.h"
+
+namespace lumo {
+namespace {
+
+int error_of(auto&& action) {
+    try {
+        action();
+    } catch (const RunError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+TEST(NumberText, DoubleFollowsTheProgramsConventions) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, " .5"},
+        {-0.25, "-.25"},
+        {500, " 500"},
+        {-500, "-500"},
+        {1.5e-7, " 1.5E-07"},
+        {-1.5e-7, "-1.5E-07"},
+        {1e15, " 1E+15"},
+        {1e14, " 100000000000000"},
+        {123456789012345678.0, " 1.23456789012346E+17"},
+        {0.0001, " .0001"},   // exponent -4 is still written out
+        {0.00001, " 1E-05"},  // below -4 it is not
+        {1e100, " 1E+100"},   // three exponent digits when needed
+        {2.5e-300, " 2.5E-300"},
+        {0, " 0"},
+        {-0.0, " 0"},
+        {1.0 / 3, " .333333333333333"},
+        {-2.0 / 3, "-.666666666666667"},
+        {static_cast<double>(632.8f), " 632.799987792969"},  // the float widened to a double
+        {632.8, " 632.8"},
+        {0.1 + 0.2, " .3"},             // 15 digits hide the last bit
+        {999999999999999.9, " 1E+15"},  // rounding to 15 digits carries into the exponent
+        {1.5, " 1.5"},
+        {10.25, " 10.25"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(number_text(c.value), c.text) << "value " << c.value;
+    }
+}
+
+TEST(NumberText, FloatHasSevenDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12345678.0f, " 1.234568E+07"},
+        {1234567.0f, " 1234567"},
+        {632.8f, " 632.8"},
+        {1.0f / 3, " .3333333"},
+        {-0.25f, "-.25"},
+        {0.5f, " .5"},
+        {1.5e-7f, " 1.5E-07"},
+        {0.0f, " 0"},
+        {-0.0f, " 0"},
+        {FLT_MAX, " 3.402823E+38"},
+        {-4.2f, "-4.2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(number_text(c.value), c.text) << "value " << c.value;
+    }
+}
+
+TEST(NumberText, IntegersPrintTheirDigits) {
+    EXPECT_EQ(number_text(13), " 13");
+    EXPECT_EQ(number_text(std::int16_t{-5}), "-5");
+    EXPECT_EQ(number_text(std::int32_t{0}), " 0");
+    EXPECT_EQ(number_text(std::int16_t{-32768}), "-32768");
+    EXPECT_EQ(bare_text(500), "500");
+    EXPECT_EQ(bare_text(-7), "-7");
+}
+
+TEST(NumberText, BareTextDropsOnlyTheLeadingBlank) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, ".5"}, {-0.25, "-.25"}, {500, "500"},       {1.5e-7, "1.5E-07"},
+        {-0.0, "0"}, {1e15, "1E+15"}, {-1e-20, "-1E-20"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bare_text(c.value), c.text) << "value " << c.value;
+    }
+    EXPECT_EQ(bare_text(12345678.0f), "1.234568E+07");
+    EXPECT_EQ(bare_text(632.8f), "632.8");
+    EXPECT_EQ(bare_text(-0.0f), "0");
+}
+
+TEST(NumberText, NonFiniteNumbersAreAnOverflow) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(error_of([&] { number_text(inf); }), 6);
+    EXPECT_EQ(error_of([&] { number_text(-inf); }), 6);
+    EXPECT_EQ(error_of([&] { number_text(nan); }), 6);
+    EXPECT_EQ(error_of([&] { number_text(static_cast<float>(inf)); }), 6);
+    EXPECT_EQ(error_of([&] { bare_text(nan); }), 6);
+    EXPECT_EQ(error_of([&] { bare_text(std::numeric_limits<float>::quiet_NaN()); }), 6);
+}
+
+// The printf reference with the program's conventions applied, built independently of the
+// module: the same digits and exponent form as %.15G / %.7G in the "C" locale.
+std::string printf_reference(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    std::string s = buf;
+    if (s == "-0") s = "0";
+    const bool negative = s[0] == '-';
+    std::string digits = negative ? s.substr(1) : s;
+    if (digits.rfind("0.", 0) == 0) digits.erase(0, 1);
+    return (negative ? "-" : " ") + digits;
+}
+
+TEST(NumberText, AgreesWithPrintfOverAllMagnitudes) {
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 308);
+    std::uniform_int_distribution<int> digits(0, 9);
+    for (int k = 0; k < 20000; ++k) {
+        double v = mantissa(random) * std::pow(10.0, exponent(random));
+        if (k % 4 == 0) v = std::round(v * 1000) / 1000;  // short decimals, integers, zeros
+        if (!std::isfinite(v)) continue;
+        ASSERT_EQ(number_text(v), printf_reference("%.15G", v)) << "double " << v;
+        const auto f = static_cast<float>(v);
+        if (std::isfinite(f)) {
+            ASSERT_EQ(number_text(f), printf_reference("%.7G", f)) << "float " << f;
+        }
+    }
+}
+
+TEST(TextValue, TakesTheLongestLeadingNumber) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"2abc", 2},
+        {"", 0},
+        {"  -.5e1x", -5},
+        {"1e", 1},  // an exponent letter without digits is not part of the number
+        {"1e+", 1},
+        {"1E-x", 1},
+        {".", 0},
+        {"-", 0},
+        {"+3", 3},
+        {"5.", 5},
+        {"-.25", -0.25},
+        {"1.5E-07", 1.5e-7},
+        {"1D3", 1000},  // the old double-precision exponent letter
+        {"2.5d-1", 0.25},
+        {"\t 7 nm", 7},
+        {"abc", 0},
+        {"e5", 0},
+        {" 1 2", 1},  // the number ends at the first blank inside it
+        {"110 s", 110},
+        {"1.2.3", 1.2},
+        {"--5", 0},
+        {"0e999999", 0},
+        {"1e-400", 0},  // too small for a double: 0, not an error
+        {"00012.50", 12.5},
+        {" 632.799987792969", 632.799987792969},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text_value(c.text), c.value) << "text '" << c.text << "'";
+    }
+}
+
+TEST(TextValue, TooLargeForADoubleIsAnOverflow) {
+    for (const char* text : {"1e999", "-1e999", "1.8E+308", "  9d400"}) {
+        EXPECT_EQ(error_of([&] { text_value(text); }), 6) << text;
+    }
+    EXPECT_EQ(text_value("1.79769313486231E+308"), 1.79769313486231e308);
+}
+
+TEST(TextValue, ReadsBackTheTextOfANumber) {
+    // 15 digits give back the double they came from whenever it had at most 15 digits.
+    for (double v : {0.5, -0.25, 500.0, 1.5e-7, 1e15, 1e14, 632.8, -1234.5678, 2.5e-300}) {
+        EXPECT_EQ(text_value(number_text(v)), v) << v;
+        EXPECT_EQ(text_value(bare_text(v)), v) << v;
+    }
+}
+
+TEST(ExactTextValue, AcceptsOneNumberAndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"5", 5},
+        {" 5 ", 5},
+        {"\t-.5\t", -0.5},
+        {"5.", 5},
+        {"1D3", 1000},
+        {"+3", 3},
+        {"1.5E-07", 1.5e-7},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e", std::nullopt},
+        {"5 5", std::nullopt},
+        {"2abc", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"1.2.3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(exact_text_value(c.text), c.value) << "text '" << c.text << "'";
+    }
+    EXPECT_EQ(error_of([] { exact_text_value("1e999"); }), 6);
+}
+
+TEST(StoreInteger, RoundsHalfToEvenAndOverflowsOutsideItsRange) {
+    struct Case {
+        double value;
+        int expected;  // 0 with error 6 when it does not fit
+        int error;
+    };
+    const Case int16_cases[] = {
+        {2.5, 2, 0},
+        {3.5, 4, 0},
+        {-2.5, -2, 0},
+        {-3.5, -4, 0},
+        {0.5, 0, 0},
+        {1.5, 2, 0},
+        {2.4999, 2, 0},
+        {2.5001, 3, 0},
+        {-0.4, 0, 0},
+        {32767.0, 32767, 0},
+        {32767.4, 32767, 0},
+        {32767.5, 0, 6},
+        {-32768.0, -32768, 0},
+        {-32768.5, -32768, 0},
+        {-32768.6, 0, 6},
+        {40000, 0, 6},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 6},
+        {std::numeric_limits<double>::infinity(), 0, 6},
+    };
+    for (const Case& c : int16_cases) {
+        if (c.error == 0) {
+            EXPECT_EQ(to_int16(c.value), c.expected) << c.value;
+        } else {
+            EXPECT_EQ(error_of([&] { to_int16(c.value); }), c.error) << c.value;
+        }
+    }
+    const Case int32_cases[] = {
+        {2.5, 2, 0},
+        {-2.5, -2, 0},
+        {3.5, 4, 0},
+        {2147483647.0, 2147483647, 0},
+        {2147483647.5, 0, 6},
+        {-2147483648.5, -2147483647 - 1, 0},
+        {-2147483649.0, 0, 6},
+        {1e10, 0, 6},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 6},
+    };
+    for (const Case& c : int32_cases) {
+        if (c.error == 0) {
+            EXPECT_EQ(to_int32(c.value), c.expected) << c.value;
+        } else {
+            EXPECT_EQ(error_of([&] { to_int32(c.value); }), c.error) << c.value;
+        }
+    }
+}
+
+TEST(StoreFloat, OverflowsOnlyWhereTheFloatWouldBeInfinite) {
+    EXPECT_EQ(to_float(632.8), 632.8f);
+    EXPECT_EQ(to_float(static_cast<double>(FLT_MAX)), FLT_MAX);
+    EXPECT_EQ(to_float(-static_cast<double>(FLT_MAX)), -FLT_MAX);
+    EXPECT_EQ(to_float(3.4028235e38), FLT_MAX);  // just above FLT_MAX still rounds down to it
+    EXPECT_EQ(to_float(1e-50), 0.0f);            // underflow is no error
+    for (double v : {3.5e38, -3.5e38, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), 0x1.ffffffp+127}) {
+        EXPECT_EQ(error_of([&] { to_float(v); }), 6) << v;
+    }
+}
+
+TEST(CheckedDivide, RefusesWhatAPlainDivisionWouldTurnIntoInfOrNan) {
+    EXPECT_EQ(checked_divide(1, 4), 0.25);
+    EXPECT_EQ(checked_divide(-3, 2), -1.5);
+    EXPECT_EQ(checked_divide(0, 5), 0);
+    EXPECT_EQ(error_of([] { checked_divide(1, 0); }), 11);
+    EXPECT_EQ(error_of([] { checked_divide(-1, -0.0); }), 11);
+    EXPECT_EQ(error_of([] { checked_divide(0, 0); }),
+              6);  // 0 / 0 is an overflow, not a division by zero
+    EXPECT_EQ(error_of([] { checked_divide(1e300, 1e-300); }), 6);
+    EXPECT_EQ(error_of([] { checked_divide(std::numeric_limits<double>::quiet_NaN(), 1); }), 6);
+}
+
+}  // namespace
+}  // namespace lumo
