@@ -13,13 +13,17 @@ using test::lines;
 using test::MainWindow;
 using test::text_strings;
 
+// One global and its expected start value, whatever its numeric type.
+struct Value {
+    template <class T>
+    Value(const char* n, T a, double e) : name(n), actual(static_cast<double>(a)), expected(e) {}
+    const char* name;
+    double actual, expected;
+};
+
 TEST(LumoStartUp, SetsEveryGlobalToItsStartValue) {
     MainWindow w;
     const Workspace& ws = w.ws;
-    struct Value {
-        const char* name;
-        double actual, expected;
-    };
     const Value values[] = {
         {"Num_Puntos", ws.Num_Puntos, 500},
         {"Lon1", ws.Lon1, 0},
@@ -67,8 +71,11 @@ TEST(LumoStartUp, SetsEveryGlobalToItsStartValue) {
     EXPECT_TRUE(ws.Titulo_Mensaje.empty());
     EXPECT_TRUE(ws.Portapapeles_Texto.empty());
     EXPECT_FALSE(ws.Lon1_RegX.has_value());
-    for (int k = 0; k <= 20; ++k)
-        if (k != 12) EXPECT_EQ(ws.Datos_Info(k), "") << "slot " << k;
+    for (int k = 0; k <= 20; ++k) {
+        if (k != 12) {
+            EXPECT_EQ(ws.Datos_Info(k), "") << "slot " << k;
+        }
+    }
     EXPECT_EQ(ws.Datos_Info(12), "14/05/2024 (10:05:09)");
 }
 
