@@ -1,12 +1,77 @@
 // The main window's spectrum file commands and the information dialog.
 #include "ui/Lumo.h"
 
+#include <string>
+
+#include "files/file_io.h"
+#include "files/run_error.h"
+#include "files/spectrum_file.h"
+#include "plot/canvas.h"
+#include "ui/Info.h"
+
 namespace lumo {
 
-void Lumo::Menu_Fichero_Salvar_Click() {}
-void Lumo::Menu_Fichero_Cargar_Click() {}
-void Lumo::Informa_Click() {}
-void Lumo::Escribir_Espectro() {}
-void Lumo::Leer_Espectro() {}
+namespace {
+const char* const kCaptionSalvado = "Adquisición de espectros: espectro salvado en";
+}  // namespace
+
+void Lumo::Menu_Fichero_Salvar_Click() {
+    const auto path = pf_.prompter.choose_file(data_file_request(true, ws_.Fichero_Datos));
+    if (!path) return;
+    ws_.Fichero_Datos = *path;
+    Escribir_Espectro();
+}
+
+void Lumo::Menu_Fichero_Cargar_Click() {
+    if (!Comprobar_Salvado()) return;
+    const auto path = pf_.prompter.choose_file(data_file_request(false, ws_.Fichero_Datos));
+    if (!path) return;
+    ws_.Fichero_Datos = *path;
+    Leer_Espectro();
+}
+
+void Lumo::Informa_Click() {
+    Info dialog(ws_, pf_.clock);
+    pf_.prompter.show_modal(dialog);
+}
+
+void Lumo::Escribir_Espectro() {
+    pointer = MousePointer::Hourglass;
+    try {
+        // The old file stays whole until the new one is complete.
+        write_file_replacing(ws_.Fichero_Datos, spectrum_file_bytes(ws_));
+        caption = kCaptionSalvado + ws_.Fichero_Datos;
+        ws_.Estado_Salvado = kSaved;
+    } catch (const RunError& e) {
+        Mensaje_Error_Fichero(e);
+    }
+    pointer = MousePointer::Default;
+}
+
+void Lumo::Leer_Espectro() {
+    pointer = MousePointer::Hourglass;
+    try {
+        const SpectrumFileRead read = parse_spectrum_file(read_file(ws_.Fichero_Datos));
+        // What was read before an error stays; the range, the plot and the caption change
+        // only after a complete read.
+        store_spectrum_read(ws_, read);
+        if (read.error) throw *read.error;
+        if (read.timing) pf_.timer.set_interval(read.timing->intervalo);
+        if (ws_.Lon1 != *read.lon1 || ws_.Lon2 != *read.lon2) {
+            // Another range: clear the plot and renumber the axis. The same range draws the
+            // loaded spectrum over the ones shown, to compare them.
+            ws_.Lon1 = *read.lon1;
+            ws_.Lon2 = *read.lon2;
+            Cls();
+            Graf_Espectro_Paint();
+            Dibujar_Ejes();
+        }
+        draw_points(Graf_Espectro(), ws_, ws_.Espectro);
+        caption = kCaptionSalvado + ws_.Fichero_Datos;
+    } catch (const RunError& e) {
+        Mensaje_Error_Fichero(e);
+    }
+    pointer = MousePointer::Default;
+}
 
 }  // namespace lumo

@@ -1,11 +1,88 @@
-// The main window's register commands.
+// The main window's register commands: "Registros" > "Copiar en...", "Copiar desde...",
+// "Mostrar..." and "Salvar...", one entry per register X, Y, Z.
 #include "ui/Lumo.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "files/file_io.h"
+#include "files/run_error.h"
+#include "files/spectrum_file.h"
+#include "operations/registers.h"
+#include "plot/canvas.h"
+#include "ui/Aviso.h"
+#include "ui/messages.h"
 
 namespace lumo {
 
-void Lumo::Copiar_En_Click(char) {}
-void Lumo::Copiar_Desde_Click(char) {}
-void Lumo::Mostrar_Click(char) {}
-void Lumo::Salvar_Registro_Click(char) {}
+namespace {
+
+// A register that was never filled has no range to give the screen: say so and do nothing.
+bool check_register_filled(Lumo& w, char r) {
+    if (register_filled(w.ws(), r)) return true;
+    w.Mensaje(kTituloAviso, std::string("El registro ") + r +
+                                " está vacío: todavía no se ha copiado en él ningún espectro.");
+    return false;
+}
+
+// The register's range differs from the screen's: after "Aceptar" in Aviso the screen takes
+// the register's range, the plot is cleared and renumbered, and the register replaces the
+// spectrum; after "Cancelar" nothing changes.
+void replace_by_register(Lumo& w, Prompter& prompter, char r) {
+    Workspace& ws = w.ws();
+    if (!accept_aviso(ws, prompter)) return;
+    copy_from_register(ws, r);  // first: if it fails, the range and the plot stay as they are
+    take_register_range(ws, r);
+    w.Cls();
+    w.Graf_Espectro_Paint();
+    w.Dibujar_Ejes();
+    draw_points(w.Graf_Espectro(), ws, ws.Espectro);
+}
+
+// Writes the register to Fichero_Datos (the procedures Escribir_RegistroX/Y/Z).
+void Escribir_Registro(Lumo& w, char r) {
+    w.pointer = MousePointer::Hourglass;
+    try {
+        write_file_replacing(w.ws().Fichero_Datos, register_file_bytes(w.ws(), r));
+    } catch (const RunError& e) {
+        w.Mensaje_Error_Fichero(e);
+    }
+    w.pointer = MousePointer::Default;
+}
+
+}  // namespace
+
+void Lumo::Copiar_En_Click(char r) { copy_into_register(ws_, r); }
+
+void Lumo::Copiar_Desde_Click(char r) {
+    if (!check_register_filled(*this, r)) return;
+    if (!Comprobar_Salvado()) return;
+    if (range_matches(ws_, r)) {
+        copy_from_register(ws_, r);
+        draw_points(Graf_Espectro(), ws_, ws_.Espectro);
+    } else {
+        replace_by_register(*this, pf_.prompter, r);
+    }
+}
+
+void Lumo::Mostrar_Click(char r) {
+    if (!check_register_filled(*this, r)) return;
+    if (range_matches(ws_, r)) {
+        // Drawn over the spectrum on screen, which stays as it is.
+        draw_points(Graf_Espectro(), ws_, register_of(std::as_const(ws_), r).values);
+    } else {
+        replace_by_register(*this, pf_.prompter, r);
+    }
+}
+
+void Lumo::Salvar_Registro_Click(char r) {
+    if (!check_register_filled(*this, r)) return;
+    const std::optional<std::string> path =
+        pf_.prompter.choose_file(data_file_request(true, ws_.Fichero_Datos));
+    if (!path) return;
+    ws_.Fichero_Datos = *path;
+    Escribir_Registro(*this, r);
+}
 
 }  // namespace lumo

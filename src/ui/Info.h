@@ -1,0 +1,26 @@
+// Info: the dialog of "Barrido" > "Información", which edits the fourteen information texts
+// (Datos_Info slots 0..13) that travel with the spectrum in its file. Text1(k) shows slot k.
+// "Aceptar" stores every box and, while a finished scan is unsaved, stamps slot 12 ("Fecha:")
+// with the current date and time, whatever was typed there; "Cancelar" stores nothing.
+#pragma once
+
+#include "platform/form.h"
+#include "platform/services.h"
+#include "workspace/workspace.h"
+
+namespace lumo {
+
+class Info : public Form {
+public:
+    Info(Workspace& ws, Clock& clock);
+
+    void Form_Load();
+    void Command1_Click();  // "Aceptar"
+    void Command2_Click();  // "Cancelar"
+
+private:
+    Workspace& ws_;
+    Clock& clock_;
+};
+
+}  // namespace lumo
