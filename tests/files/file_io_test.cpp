@@ -11,20 +11,14 @@
 #include <vector>
 
 #include "files/run_error.h"
+#include "support/errors.h"
 
 namespace lumo {
 namespace {
 
 namespace fs = std::filesystem;
 
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test::error_of;
 
 class FileIo : public testing::Test {
   protected:

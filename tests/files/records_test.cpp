@@ -10,18 +10,12 @@
 #include "files/file_io.h"
 #include "files/number_text.h"
 #include "files/run_error.h"
+#include "support/errors.h"
 
 namespace lumo {
 namespace {
 
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test::error_of;
 
 TEST(RecordWriter, WritesTheExactBytesOfTheRecordForm) {
     RecordWriter w;

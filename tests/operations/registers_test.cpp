@@ -10,19 +10,13 @@
 
 #include "files/file_io.h"
 #include "files/run_error.h"
+#include "support/errors.h"
 #include "files/spectrum_file.h"
 
 namespace lumo {
 namespace {
 
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test::error_of;
 
 TEST(RegisterRangeCheck, ComparesTheFloatEndWidenedToDouble) {
     struct Case {
