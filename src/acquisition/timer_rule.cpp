@@ -12,6 +12,17 @@ std::int32_t timer_interval(double duracion, double num_puntos) {
     return to_int32(std::floor(1000 * duracion / num_puntos - 20));
 }
 
-double least_duration(double num_puntos) { return 21 * num_puntos / 1000; }
+double least_duration(double n) {
+    // 21 N / 1000 can fall a hair short once it has passed through binary
+    // arithmetic (195 points: 4.095 s gives 0.99999... ms, so 0), so the value
+    // as the user will read it is checked, a millisecond at a time.
+    double d = 21 * n / 1000;
+    for (int step = 0; step < 1000; ++step) {
+        const double shown = text_value(bare_text(d));
+        if (usable_interval(timer_interval(shown, n))) return shown;
+        d += 0.001;
+    }
+    return d;
+}
 
 }  // namespace lumo

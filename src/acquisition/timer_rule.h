@@ -20,8 +20,9 @@ std::int32_t timer_interval(double duracion, double num_puntos);
 // Whether the timer can run at this interval (at least 1 ms).
 inline bool usable_interval(std::int32_t ms) { return ms >= 1; }
 
-// The least duration (s) whose interval is at least 1 ms for N points:
-// 21 * N / 1000.
+// The least duration (s), as it is shown to the user, whose interval is at
+// least 1 ms for N points (1..5000): about 21 * N / 1000, and typed back into
+// the conditions dialog it is accepted.
 double least_duration(double num_puntos);
 
 }  // namespace lumo

@@ -3,10 +3,17 @@
 //                       $XDG_CONFIG_HOME/lumo/lumo.ini)
 //   --screenshot FILE   renders the main window after its first paint into
 //                       FILE (PNG) and exits; works without a display
+//   --set-password      reads a new password of the scan-time parameters dialog
+//                       from standard input (without echo on a terminal) and
+//                       writes its hash beside the configuration file
 //   --help
+#include <termios.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,9 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/card/simulated_card.h"
+#include "acquisition/hpib/simulated_hpib.h"
+#include "acquisition/instruments.h"
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
 #include "ui/Lumo.h"
+#include "workspace/password.h"
 #include "workspace/settings.h"
 #include "workspace/workspace.h"
 
@@ -31,16 +42,51 @@ bool has_display() {
 }
 
 void usage() {
-    std::cout << "Uso: lumo [--ini FICHERO] [--screenshot IMAGEN.png]\n"
+    std::cout << "Uso: lumo [--ini FICHERO] [--screenshot IMAGEN.png] [--set-password]\n"
                  "  --ini FICHERO         fichero de configuración (si no: LUMO_INI, o\n"
                  "                        $XDG_CONFIG_HOME/lumo/lumo.ini)\n"
-                 "  --screenshot IMAGEN   dibuja la ventana principal en IMAGEN.png y termina\n";
+                 "  --screenshot IMAGEN   dibuja la ventana principal en IMAGEN.png y termina\n"
+                 "  --set-password        lee de la entrada estándar la contraseña del diálogo\n"
+                 "                        de parámetros y guarda su resumen junto al fichero\n"
+                 "                        de configuración\n";
+}
+
+// Switches the terminal's echo off while it lives, so a typed password is not
+// shown; nothing happens when standard input is not a terminal.
+class EchoOff {
+public:
+    EchoOff() {
+        if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+    ~EchoOff() {
+        if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    bool active() const { return active_; }
+
+private:
+    termios saved_{};
+    bool active_ = false;
+};
+
+int set_password(const std::vector<std::string>& args) {
+    const lumo::Settings settings =
+        lumo::resolve_settings(args, [](const char* n) { return std::getenv(n); });
+    EchoOff echo_off;
+    return lumo::set_password_command(std::cin, std::cout, std::cerr, settings.password_path,
+                                      echo_off.active());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--set-password") != args.end())
+        return set_password(args);
     std::string screenshot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
@@ -76,7 +122,12 @@ int main(int argc, char** argv) {
     lumo::qt::QtApplication application;
     lumo::Platform platform{prompter, timer, clock, clipboard, printer, application};
 
-    lumo::Lumo main_window(*workspace, platform, settings);
+    // The instrument back ends: the simulated HP-IB bus and card, so that a
+    // scan runs on any machine.
+    lumo::SimulatedHpib hpib;
+    lumo::SimulatedCardDriver card;
+
+    lumo::Lumo main_window(*workspace, platform, lumo::Instruments{hpib, card}, settings);
     main_window.load();
     lumo::qt::FormView view(main_window);
     QObject::connect(&view, &lumo::qt::FormView::closed, &app, [] { QCoreApplication::exit(0); });

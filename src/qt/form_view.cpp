@@ -181,7 +181,13 @@ void FormView::build_controls() {
                 w = e;
                 break;
             }
-            case ControlKind::Label: w = new QLabel(parent); break;
+            case ControlKind::Label: {
+                auto* l = new QLabel(parent);
+                // A label given a box of its own wraps its caption inside it.
+                l->setWordWrap(c->place.width > 0 && c->place.height > 0);
+                w = l;
+                break;
+            }
             case ControlKind::Frame: {
                 auto* g = new QGroupBox(parent);
                 frames[q(c->name)] = g;
@@ -242,12 +248,19 @@ void FormView::sync() {
         b.widget->setVisible(c.visible);
         b.widget->setEnabled(c.enabled);
         b.widget->setCursor(cursor_shape(c.pointer));
+        // The colours belong to the control alone: a frame's caption colour
+        // must not reach the lists it holds.
         QString style;
         if (c.fore) style += QStringLiteral("color:%1;").arg(colour_css(*c.fore));
         if (c.back) style += QStringLiteral("background-color:%1;").arg(colour_css(*c.back));
+        if (!style.isEmpty()) style = QStringLiteral("#%1{%2}").arg(b.widget->objectName(), style);
         if (b.widget->styleSheet() != style) b.widget->setStyleSheet(style);
         if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
-            if (e->text() != q(c.text)) e->setText(q(c.text));
+            if (e->text() != q(c.text)) {
+                e->setText(q(c.text));
+                // A number written by the program is read from its start.
+                if (!e->hasFocus()) e->setCursorPosition(0);
+            }
         } else if (auto* l = qobject_cast<QLabel*>(b.widget)) {
             if (l->text() != q(c.caption)) l->setText(q(c.caption));
         } else if (auto* g = qobject_cast<QGroupBox*>(b.widget)) {

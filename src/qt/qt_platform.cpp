@@ -122,9 +122,19 @@ void QtTimer::set_enabled(bool on) {
     }
 }
 
+// The system's timers count whole milliseconds and wake late by a fraction of
+// one, or by more when the machine is busy. So the Qt timer is asked to wake
+// half a millisecond or more before the deadline (the wait rounded down to
+// whole milliseconds) and on_timeout waits out the rest on the clock: the tick
+// then runs within microseconds of its deadline, at the cost of a short busy
+// wait, under a millisecond a tick on average.
+namespace {
+constexpr qint64 kWakeEarlyNs = 500000;
+}  // namespace
+
 void QtTimer::schedule() {
-    const qint64 wait_ns = next_deadline_ns_ - clock_.nsecsElapsed();
-    timer_.start(wait_ns <= 0 ? 0 : static_cast<int>((wait_ns + 999999) / 1000000) - 0);
+    const qint64 wait_ns = next_deadline_ns_ - kWakeEarlyNs - clock_.nsecsElapsed();
+    timer_.start(wait_ns <= 0 ? 0 : static_cast<int>(wait_ns / 1000000));
 }
 
 void QtTimer::on_timeout() {

@@ -21,8 +21,12 @@ const char* const kToolbar[][3] = {
 };
 }  // namespace
 
-Lumo::Lumo(Workspace& ws, Platform& platform, Settings settings)
-    : Form("Lumo"), ws_(ws), pf_(platform), settings_(std::move(settings)) {
+Lumo::Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings settings)
+    : Form("Lumo"),
+      instruments_(instruments),
+      ws_(ws),
+      pf_(platform),
+      settings_(std::move(settings)) {
     caption = "Adquisición de espectros  ";
     size = {0, 0, 9720, 6840};
     state = WindowState::Maximized;

@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include "acquisition/card_state.h"
+#include "acquisition/instruments.h"
+#include "acquisition/scan.h"
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "workspace/settings.h"
@@ -19,7 +22,7 @@ namespace lumo {
 
 class Lumo : public Form {
 public:
-    Lumo(Workspace& ws, Platform& platform, Settings settings);
+    Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings settings);
 
     Workspace& ws() { return ws_; }
     Surface& Graf_Espectro() { return *control("Graf_Espectro").canvas; }
@@ -63,6 +66,13 @@ public:
     void HPIB_LCK_Click();
     void Tarjeta_PCL_Click();
     void Prueba_Click();
+
+    Instruments& instruments() { return instruments_; }
+    // The card's globals, filled by frmDevSel and read by the scan.
+    CardState& card_state() { return card_; }
+    // The window's variables of the scan (Manejador_HPIB, Direccion_HPIB,
+    // Estado_HPIB ...), kept between ticks.
+    ScanState& scan_state() { return scan_; }
     // --- end of scan and scan settings ---------------------------------------
 
     // --- Files and registers (Lumo_Fichero.cpp, Lumo_Registros.cpp) ----------
@@ -84,6 +94,11 @@ private:
     // Keeps each toolbar button enabled exactly when the menu item it runs is.
     void link_toolbar();
 
+    ScanContext scan_context(ScanWindow& window);
+
+    Instruments instruments_;
+    CardState card_;
+    ScanState scan_;
     Workspace& ws_;
     Platform& pf_;
     Settings settings_;

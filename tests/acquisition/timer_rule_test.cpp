@@ -24,7 +24,10 @@ TEST(TimerRule, UsableIntervalsAndTheLeastDuration) {
     EXPECT_FALSE(usable_interval(-20));
     EXPECT_TRUE(usable_interval(1));
     EXPECT_DOUBLE_EQ(least_duration(500), 10.5);
-    EXPECT_TRUE(usable_interval(timer_interval(least_duration(500), 500)));
+    // The least duration, as shown, is accepted for every number of points.
+    for (int n = 1; n <= 5000; ++n) {
+        ASSERT_TRUE(usable_interval(timer_interval(least_duration(n), n))) << n;
+    }
 }
 
 TEST(TimerRule, NoPointsIsADivisionByZero) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/card/simulated_card.h"
+#include "acquisition/hpib/simulated_hpib.h"
 #include "support/fakes.h"
 #include "ui/Lumo.h"
 #include "workspace/workspace.h"
@@ -18,10 +20,16 @@ struct MainWindow {
     std::unique_ptr<Workspace> workspace = std::make_unique<Workspace>();
     Workspace& ws = *workspace;
     FakePlatform fake;
+    // The simulated instruments the window talks to, with their call logs and
+    // failure injection.
+    SimulatedHpib hpib;
+    SimulatedCardDriver card;
     Lumo lumo;
 
     ScriptedPrompter& prompter() { return fake.prompter; }
     ManualTimer& timer() { return fake.timer; }
+    CardState& card_state() { return lumo.card_state(); }
+    ScanState& scan_state() { return lumo.scan_state(); }
     Surface& canvas() { return lumo.Graf_Espectro(); }
 };
 

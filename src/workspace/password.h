@@ -1,0 +1,50 @@
+// The password of the scan-time parameters dialog (Param), a setting of the
+// installation. It is never in the program and never stored as itself: the
+// file beside the configuration file holds one salted Argon2id hash (libsodium's
+// crypto_pwhash_str format, "$argon2id$..."), written by `lumo --set-password`.
+// Checking a typed text runs libsodium's verification, whose comparison takes
+// the same time whatever the text. With no hash file, or one that does not hold
+// an Argon2id hash, every text is refused.
+//
+// Nothing here prints, logs or keeps the texts it is given.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+// The cost of one hash: libsodium's operations and memory limits.
+struct PasswordCost {
+    unsigned long long ops;
+    std::size_t memory;
+};
+// The cost for an interactive check (a fraction of a second, 64 MiB).
+PasswordCost interactive_password_cost();
+// The least cost that Argon2id allows; for tests only.
+PasswordCost least_password_cost();
+
+// Writes the hash of `password` to `path`, replacing the file, creating its
+// folder when missing and leaving it readable by its owner only. Raises
+// RunError when the file cannot be written (the old one then stays) or the
+// hash cannot be made (7: out of memory).
+void write_password_hash(const std::string& path, std::string_view password,
+                         PasswordCost cost = interactive_password_cost());
+
+// True when the file at `path` holds an Argon2id hash and `typed` is its
+// password, exactly (case counts). False otherwise, also when the file is
+// missing, unreadable or malformed.
+bool password_matches(const std::string& path, std::string_view typed);
+
+// `lumo --set-password`: reads a new password, one line, from `in` and writes
+// its hash to `path`. When `interactive` (standard input is a terminal, whose
+// echo the caller has switched off) it prompts on `err` and asks twice. Prints
+// one line of confirmation without the password on `out`, or the reason on
+// `err`. Returns the program's exit status: 0 done, 1 nothing changed.
+int set_password_command(std::istream& in, std::ostream& out, std::ostream& err,
+                         const std::string& path, bool interactive,
+                         PasswordCost cost = interactive_password_cost());
+
+}  // namespace lumo

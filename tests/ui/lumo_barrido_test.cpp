@@ -1,0 +1,470 @@
+// Whole scans driven through the main window's menus and dialogs, with the
+// manual timer and the scripted prompter, on the simulated instruments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "acquisition/card/simulated_card.h"
+#include "acquisition/hpib/simulated_hpib.h"
+#include "files/number_text.h"
+#include "platform/color.h"
+#include "support/display.h"
+#include "support/main_window.h"
+#include "ui/Lumo.h"
+
+namespace lumo {
+namespace {
+
+using test::dots;
+using test::MainWindow;
+
+const std::string kStartTitle = "  ";
+const std::string kStart = "Pulsar el botón para iniciar el barrido";
+const std::string kScanning = "Adquisición de espectros: adquiriendo...";
+const std::string kUnsaved = "Adquisición de espectros: espectro no salvado";
+
+void set_points(MainWindow& w, int n) {
+    w.prompter().expect_form("NPuntos", [n](Form& f) {
+        f.type("Text1", std::to_string(n));
+        f.click("Command1");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_NumeroPuntos"));
+}
+
+void set_double_mode(MainWindow& w) {
+    w.prompter().expect_form("TipoLumo", [](Form& f) {
+        f.click("Option2");
+        f.click("Command1");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Tipo_Espectro"));
+}
+
+void set_sign_and_factor(MainWindow& w, int sign, const std::string& factor) {
+    w.prompter().expect_form("FSigno", [sign](Form& f) {
+        f.click(sign < 0 ? "Option2" : "Option1");
+        f.click("Command1");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Signo_Senal"));
+    w.prompter().expect_form("Factor_Ampli", [factor](Form& f) {
+        f.type("Text_FEscala", factor);
+        f.click("Command1");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Factor_Escala"));
+}
+
+// "Detección" > "Tarjeta" > "PCL": the 16-channel card, channel 0, first range.
+void choose_card(MainWindow& w) {
+    w.prompter().expect_form("frmDevSel", [](Form& f) {
+        ASSERT_TRUE(f.select("lstDevice", 1));
+        ASSERT_TRUE(f.click("cmdRun"));
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_PCL"));
+}
+
+void launch(MainWindow& w) {
+    w.prompter().expect_message(kStartTitle, kStart);
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Lanzar"));
+    EXPECT_TRUE(w.timer().enabled());
+    EXPECT_EQ(w.lumo.caption, kScanning);
+}
+
+std::string puntx(MainWindow& w) { return w.lumo.control("PuntX").text; }
+std::string punty(MainWindow& w) { return w.lumo.control("PuntY").text; }
+
+TEST(LumoScan, TestSourceFillsEveryPointWithThreeOnALineAt150) {
+    MainWindow w;
+    ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
+    launch(w);
+    EXPECT_EQ(w.ws.Estado_Barrido, 1);
+    EXPECT_EQ(w.ws.Punto_Actual, 1);
+    EXPECT_EQ(w.timer().ticks(499), 499);
+    EXPECT_EQ(puntx(w), " 498");
+    EXPECT_EQ(punty(w), " 3");
+    w.prompter().expect_message("INFORMACION", "Barrido terminado");
+    EXPECT_TRUE(w.timer().tick());
+    EXPECT_FALSE(w.timer().enabled());
+
+    // The last point is point N, at Lon1 + (N - 1) (Lon2 - Lon1) / N.
+    EXPECT_EQ(puntx(w), " 499");
+    EXPECT_EQ(punty(w), " 3");
+    for (int i = 1; i <= 500; ++i) ASSERT_EQ(w.ws.Espectro(i), 3.0f) << i;
+    EXPECT_EQ(w.ws.Espectro(501), 0.0f);
+    const auto drawn = dots(w.canvas());
+    ASSERT_EQ(drawn.size(), 500u);
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_DOUBLE_EQ(drawn[k].x, static_cast<double>(k)) << k;
+        EXPECT_DOUBLE_EQ(drawn[k].y, 150) << k;
+        EXPECT_EQ(drawn[k].color, palette(15)) << k;
+    }
+    EXPECT_EQ(w.ws.Punto_Actual, 501);
+    EXPECT_EQ(w.ws.Estado_Barrido, 0);
+    EXPECT_EQ(w.ws.Estado_Salvado, 1);
+    EXPECT_EQ(w.lumo.caption, kUnsaved);
+    EXPECT_FALSE(w.timer().tick());
+}
+
+TEST(LumoScan, WithNoDetectorRunsNTicksWithoutReading) {
+    MainWindow w;
+    set_points(w, 4);
+    for (int i = 1; i <= 4; ++i) w.ws.Espectro(i) = static_cast<float>(i);
+    launch(w);
+    EXPECT_EQ(w.timer().ticks(3), 3);
+    w.prompter().expect_message("INFORMACION", "Barrido terminado");
+    EXPECT_TRUE(w.timer().tick());
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(w.ws.Espectro(i), static_cast<float>(i));
+    EXPECT_TRUE(dots(w.canvas()).empty());
+    EXPECT_EQ(puntx(w), "");
+    EXPECT_TRUE(w.hpib.calls().empty());
+    EXPECT_EQ(w.ws.Estado_Salvado, 1);
+    EXPECT_EQ(w.ws.Estado_Barrido, 0);
+    EXPECT_EQ(w.lumo.caption, kUnsaved);
+}
+
+TEST(LumoScan, SignAndFactorScaleEveryReadingOfTheTestSource) {
+    struct Case {
+        int sign;
+        const char* factor;
+        float point;
+        double y;
+    };
+    const Case cases[] = {
+        {-1, "1", -3.0f, -150},
+        {+1, "2.5", 7.5f, 375},
+        {-1, "0.5", -1.5f, -75},
+        {+1, "0", 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("sign ") + std::to_string(c.sign) + ", factor " + c.factor);
+        MainWindow w;
+        set_points(w, 3);
+        set_sign_and_factor(w, c.sign, c.factor);
+        ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
+        launch(w);
+        w.prompter().expect_message("INFORMACION", "Barrido terminado");
+        EXPECT_EQ(w.timer().ticks(5), 3);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(w.ws.Espectro(i), c.point) << i;
+        for (const DotItem& d : dots(w.canvas())) EXPECT_DOUBLE_EQ(d.y, c.y);
+    }
+}
+
+TEST(LumoScan, HpibInstrumentsArePreparedQueriedAndClosed) {
+    struct Case {
+        const char* menu;
+        std::int32_t address;
+        std::vector<std::string> prepare;
+        std::string query1;
+    };
+    const Case cases[] = {
+        {"Tarjeta_HPIB",
+         716,
+         {"HpibOpen(7)", "HpibReset(7)", "HpibClear(7)", "HpibOutputs(716,\"MR;I4;W25\")"},
+         "HpibOutputs(716,\"?1\")"},
+        {"HPIB_LCK", 723, {"HpibOpen(7)", "HpibReset(7)"}, "HpibOutputs(723,\"X1\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        MainWindow w;
+        set_points(w, 2);
+        ASSERT_TRUE(w.lumo.choose_menu(c.menu));
+        launch(w);
+        EXPECT_EQ(w.hpib.call_log(), c.prepare);
+        EXPECT_EQ(w.scan_state().Direccion_HPIB, c.address);
+        EXPECT_EQ(w.hpib.open_handle_count(), 1);
+        w.hpib.clear_log();
+        w.prompter().expect_message("INFORMACION", "Barrido terminado");
+        EXPECT_EQ(w.timer().ticks(5), 2);
+        const std::string enter = "HpibEnter(" + std::to_string(c.address) + ")";
+        EXPECT_EQ(w.hpib.call_log(),
+                  (std::vector<std::string>{c.query1, enter, c.query1, enter, "HpibClose()"}));
+        EXPECT_EQ(w.hpib.open_handle_count(), 0);
+        EXPECT_EQ(w.scan_state().Estado_HPIB, 0);
+        // The stored points are the readings the instrument gave.
+        EXPECT_EQ(w.ws.Espectro(1), w.hpib.calls()[1].value);
+        EXPECT_EQ(w.ws.Espectro(2), w.hpib.calls()[3].value);
+        EXPECT_NE(w.ws.Espectro(1), w.ws.Espectro(2));
+    }
+}
+
+TEST(LumoScan, DoubleModeDrawsBothInputsThenTheRatio) {
+    MainWindow w;
+    set_points(w, 2);
+    set_double_mode(w);
+    ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));
+    w.ws.Espectro(1) = 4.0f;  // the height of point 1 before the scan
+    launch(w);
+    w.hpib.clear_log();
+    EXPECT_TRUE(w.timer().tick());
+
+    EXPECT_EQ(w.hpib.call_log(),
+              (std::vector<std::string>{"HpibOutputs(716,\"?1\")", "HpibEnter(716)",
+                                        "HpibOutputs(716,\"?2\")", "HpibEnter(716)"}));
+    const float r1 = w.hpib.calls()[1].value;
+    const float r2 = w.hpib.calls()[3].value;
+    EXPECT_EQ(w.ws.Traza1(1), r1);
+    EXPECT_EQ(w.ws.Traza2(1), r2);
+    EXPECT_EQ(w.ws.Espectro(1), r1 / r2);
+    const auto drawn = dots(w.canvas());
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].color, palette(13));  // input 1, at the old height
+    EXPECT_DOUBLE_EQ(drawn[0].y, 200);
+    EXPECT_EQ(drawn[1].color, palette(14));  // input 2, at the old height
+    EXPECT_DOUBLE_EQ(drawn[1].y, 200);
+    EXPECT_EQ(drawn[2].color, palette(15));  // the ratio
+    EXPECT_DOUBLE_EQ(drawn[2].y, static_cast<double>(r1 / r2) * 50);
+    EXPECT_EQ(punty(w), number_text(r1 / r2));
+    w.prompter().expect_message("INFORMACION", "Barrido terminado");
+    EXPECT_TRUE(w.timer().tick());
+}
+
+TEST(LumoScan, DoubleModeSignAndFactorCancelInTheRatio) {
+    // The same instrument (same seed) read with sign +1 and factor 1, and with
+    // sign -1 and factor 3: the traces differ, the ratios agree.
+    const int n = 20;
+    MainWindow plain, scaled;
+    for (MainWindow* w : {&plain, &scaled}) {
+        set_points(*w, n);
+        set_double_mode(*w);
+        ASSERT_TRUE(w->lumo.choose_menu("HPIB_LCK"));
+    }
+    set_sign_and_factor(scaled, -1, "3");
+    for (MainWindow* w : {&plain, &scaled}) {
+        launch(*w);
+        w->prompter().expect_message("INFORMACION", "Barrido terminado");
+        EXPECT_EQ(w->timer().ticks(n + 1), n);
+    }
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_FLOAT_EQ(scaled.ws.Traza1(i), -3 * plain.ws.Traza1(i)) << i;
+        EXPECT_FLOAT_EQ(scaled.ws.Espectro(i), plain.ws.Espectro(i)) << i;
+        EXPECT_GT(plain.ws.Espectro(i), 0) << i;
+    }
+}
+
+TEST(LumoScan, DoubleModeWithoutAReferenceStoresZeroAndGoesOn) {
+    struct Case {
+        const char* what;
+        float input1, input2;
+    };
+    const Case cases[] = {
+        {"reference 0", 2.5f, 0.0f},
+        {"both 0", 0.0f, 0.0f},
+        {"ratio beyond a 32-bit float", 3e38f, 1e-3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        set_points(w, 2);
+        set_double_mode(w);
+        ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));
+        w.hpib.fix_reading(716, 1, c.input1);
+        w.hpib.fix_reading(716, 2, c.input2);
+        w.ws.Espectro(1) = 7.0f;
+        launch(w);
+        EXPECT_TRUE(w.timer().tick());
+        EXPECT_EQ(w.ws.Espectro(1), 0.0f);
+        EXPECT_EQ(w.ws.Traza2(1), c.input2);
+        EXPECT_EQ(punty(w), " 0");
+        EXPECT_EQ(w.ws.Punto_Actual, 2);
+        EXPECT_DOUBLE_EQ(dots(w.canvas()).back().y, 0);
+        w.prompter().expect_message("INFORMACION", "Barrido terminado");
+        EXPECT_TRUE(w.timer().tick());
+        EXPECT_EQ(w.ws.Espectro(2), 0.0f);
+    }
+}
+
+TEST(LumoScan, AnHpibStatusIsReportedOncePerScanAndTheScanGoesOn) {
+    MainWindow w;
+    set_points(w, 3);
+    ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));
+    launch(w);
+    w.hpib.fail_every(HpibCall::Enter, hpib_status::kTimeout);
+    w.prompter().expect_message(
+        "AVISO", "Error del bus HP-IB en HpibEnter: Timeout (estado 4). El barrido continúa.");
+    w.prompter().expect_message("INFORMACION", "Barrido terminado");
+    EXPECT_EQ(w.timer().ticks(5), 3);
+    EXPECT_EQ(w.ws.Espectro(1), 0.0f);  // nothing came back
+    EXPECT_EQ(w.ws.Estado_Salvado, 1);
+
+    // The next scan reports again, here the first failing call of its start.
+    w.ws.Estado_Salvado = 2;
+    w.hpib.clear_failures();
+    w.hpib.fail_next(HpibCall::Open, hpib_status::kCannotOpenCard);
+    w.prompter().expect_message(
+        "AVISO",
+        "Error del bus HP-IB en HpibOpen: Cannot Open This Card (estado 10). El barrido continúa.");
+    launch(w);
+    EXPECT_EQ(w.scan_state().Estado_HPIB,
+              hpib_status::kInvalidHandle);  // the last call, HpibOutputs
+    EXPECT_EQ(w.hpib.open_handle_count(), 0);
+}
+
+TEST(LumoScan, CardScanWithAFailingReadingReportsEveryTryAndNeverAdvances) {
+    MainWindow w;
+    set_points(w, 3);
+    choose_card(w);
+    EXPECT_EQ(w.ws.Tipo_Detector, 2);
+    EXPECT_EQ(w.ws.Factor_Amplificador, 2);
+    w.card.fail_every(CardCall::AIVoltageIn, card_error::kNoResponse);
+    launch(w);
+    std::string text = "Device does not respond";
+    text.resize(80, ' ');
+    for (int tick = 0; tick < 4; ++tick) {
+        w.prompter().expect_message("Error!!", text);
+        EXPECT_TRUE(w.timer().tick());
+        EXPECT_EQ(w.ws.Punto_Actual, 1);
+        EXPECT_TRUE(w.timer().enabled());
+    }
+    EXPECT_EQ(w.card_state().Mensaje_Tarjeta, text);
+    EXPECT_TRUE(dots(w.canvas()).empty());
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Detener"));
+    EXPECT_FALSE(w.timer().enabled());
+    EXPECT_EQ(w.ws.Estado_Barrido, 0);
+    EXPECT_EQ(w.ws.Estado_Salvado, 2);
+    EXPECT_EQ(w.lumo.caption, kScanning);
+    EXPECT_EQ(w.card.registered_address_count(), 0u);
+}
+
+TEST(LumoScan, CardScanAfterTheDialogWasCancelledIsRefusedByTheDriver) {
+    MainWindow w;
+    set_points(w, 2);
+    w.prompter().expect_form("frmDevSel", [](Form& f) {
+        f.select("lstDevice", 1);
+        f.click("cmdExit");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_PCL"));
+    EXPECT_EQ(w.card.open_handle_count(), 0);
+    launch(w);
+    std::string text = "Device not open";
+    text.resize(80, ' ');
+    w.prompter().expect_message("Error!!", text);
+    EXPECT_TRUE(w.timer().tick());
+    EXPECT_EQ(w.ws.Punto_Actual, 1);
+}
+
+TEST(LumoScan, EndOfACardScanShowsTheMessageThenMotorThenTheCaption) {
+    const bool by_frame[] = {false, true};
+    for (bool frame : by_frame) {
+        SCOPED_TRACE(frame ? "Motor closed by its frame" : "Motor closed by Aceptar");
+        MainWindow w;
+        set_points(w, 3);
+        choose_card(w);
+        w.card.fix_voltage(1.25f);
+        launch(w);
+        EXPECT_EQ(w.timer().ticks(2), 2);
+        w.prompter().expect_message("INFORMACION", "Barrido terminado");
+        w.prompter().expect_form("Motor", [&w, frame](Form& f) {
+            EXPECT_EQ(f.caption, "AVISO");
+            EXPECT_EQ(f.control("Label1").caption, "¡APAGAR EL MOTOR DEL MONOCROMADOR!");
+            EXPECT_EQ(w.ws.Estado_Salvado, 1);
+            EXPECT_EQ(w.lumo.caption, kScanning);  // changes after the warning
+            if (frame)
+                f.request_close();
+            else
+                f.click("Command1");
+        });
+        EXPECT_TRUE(w.timer().tick());
+        EXPECT_EQ(w.lumo.caption, kUnsaved);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(w.ws.Espectro(i), 2.5f) << i;
+        // The card stays open for the next scan.
+        EXPECT_EQ(w.card.open_handle_count(), 1);
+        const std::string reading =
+            "DRV_AIVoltageIn(" + std::to_string(w.card_state().Manejador_Tarjeta) + ",0,0,0)";
+        EXPECT_EQ(w.card.call_log().back(), reading);
+    }
+}
+
+TEST(LumoScan, DetenerKeepsWhatWasAcquiredAndLanzarStartsAgainFromPointOne) {
+    MainWindow w;
+    set_points(w, 10);
+    ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
+    launch(w);
+    EXPECT_EQ(w.timer().ticks(4), 4);
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Detener"));
+    EXPECT_FALSE(w.timer().enabled());
+    EXPECT_FALSE(w.timer().tick());
+    EXPECT_EQ(w.ws.Estado_Barrido, 0);
+    EXPECT_EQ(w.ws.Estado_Salvado, 2);
+    EXPECT_EQ(w.lumo.caption, kScanning);
+    EXPECT_EQ(puntx(w), " 150");  // point 4 of 10 over 0..500
+    EXPECT_EQ(punty(w), " 3");
+    EXPECT_EQ(w.ws.Espectro(4), 3.0f);
+    EXPECT_EQ(w.ws.Espectro(5), 0.0f);
+
+    set_sign_and_factor(w, -1, "1");
+    launch(w);  // no question: the spectrum was never finished
+    EXPECT_EQ(w.ws.Punto_Actual, 1);
+    EXPECT_TRUE(w.timer().tick());
+    EXPECT_EQ(w.ws.Espectro(1), -3.0f);
+    EXPECT_EQ(w.ws.Espectro(2), 3.0f);
+    EXPECT_EQ(puntx(w), " 0");
+}
+
+TEST(LumoScan, LanzarDuringAScanStartsOverWithOneHpibConnection) {
+    MainWindow w;
+    set_points(w, 5);
+    ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));
+    launch(w);
+    EXPECT_EQ(w.timer().ticks(3), 3);
+    launch(w);
+    EXPECT_EQ(w.ws.Punto_Actual, 1);
+    EXPECT_EQ(w.hpib.open_handle_count(), 1);
+    // Detener closes the connection.
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Detener"));
+    EXPECT_EQ(w.hpib.open_handle_count(), 0);
+    EXPECT_EQ(w.hpib.call_log().back(), "HpibClose()");
+}
+
+TEST(LumoScan, AFinishedUnsavedSpectrumIsGuardedByLanzar) {
+    MainWindow w;
+    set_points(w, 1);
+    ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
+    launch(w);
+    w.prompter().expect_message("INFORMACION", "Barrido terminado");
+    EXPECT_TRUE(w.timer().tick());
+    // "Detener la operación en curso": nothing starts.
+    w.prompter().expect_form("Aviso1", [](Form& f) { f.click("Command1"); });
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Lanzar"));
+    EXPECT_FALSE(w.timer().enabled());
+    EXPECT_EQ(w.lumo.caption, kUnsaved);
+    // "Continuar sin salvar": the scan starts.
+    w.prompter().expect_form("Aviso1", [](Form& f) { f.click("Command2"); });
+    launch(w);
+}
+
+TEST(LumoScan, ANumberThatCannotBeStoredEndsTheScanWithItsMessage) {
+    MainWindow w;
+    set_points(w, 3);
+    set_sign_and_factor(w, 1, "1E39");
+    ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
+    launch(w);
+    w.prompter().expect_message("MENSAJE DE ERROR", "Error  6: Desbordamiento");
+    EXPECT_TRUE(w.timer().tick());
+    EXPECT_FALSE(w.timer().enabled());
+    EXPECT_EQ(w.ws.Estado_Barrido, 0);
+    EXPECT_EQ(w.ws.Espectro(1), 0.0f);
+}
+
+TEST(LumoScan, LanzarRefusesANumberOfPointsTheSpectrumCannotHold) {
+    for (double n : {0.0, -3.0, 5001.0}) {
+        SCOPED_TRACE(n);
+        MainWindow w;
+        w.ws.Num_Puntos = n;
+        w.prompter().expect_message("AVISO", "El número de puntos debe estar entre 1 y 5000");
+        ASSERT_TRUE(w.lumo.choose_menu("Menu_Lanzar"));
+        EXPECT_FALSE(w.timer().enabled());
+        EXPECT_EQ(w.ws.Estado_Barrido, 0);
+    }
+}
+
+TEST(LumoScan, ToolbarButtonsStartAndStopTheScan) {
+    MainWindow w;
+    ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
+    w.prompter().expect_message(kStartTitle, kStart);
+    ASSERT_TRUE(w.lumo.click("SSCommand4"));
+    EXPECT_TRUE(w.timer().enabled());
+    ASSERT_TRUE(w.lumo.click("SSCommand5"));
+    EXPECT_FALSE(w.timer().enabled());
+}
+
+}  // namespace
+}  // namespace lumo

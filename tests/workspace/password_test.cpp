@@ -1,0 +1,174 @@
+#include "workspace/password.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "files/file_io.h"
+#include "files/run_error.h"
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = LUMO_TEST_DATA;
+
+fs::path scratch_folder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path folder = fs::path(::testing::TempDir()) / "lumo_password" /
+                            (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+TEST(PasswordFile, HoldsASaltedArgon2idHashAndNeverThePassword) {
+    const fs::path folder = scratch_folder();
+    const std::string first = (folder / "a").string();
+    const std::string second = (folder / "b").string();
+    write_password_hash(first, "vadu", least_password_cost());
+    write_password_hash(second, "vadu", least_password_cost());
+    const std::string a = read_file(first);
+    const std::string b = read_file(second);
+    EXPECT_EQ(a.rfind("$argon2id$", 0), 0u) << a;
+    EXPECT_EQ(a.find("vadu"), std::string::npos);
+    EXPECT_NE(a, b);  // each hash has its own salt
+    EXPECT_TRUE(password_matches(first, "vadu"));
+    EXPECT_TRUE(password_matches(second, "vadu"));
+    // Only its owner may read it.
+    const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(first).permissions() & others, fs::perms::none);
+}
+
+TEST(PasswordFile, MatchesOnlyTheExactPassword) {
+    const std::string path = kData + "/password_vadu.hash";  // written elsewhere, CR LF ended
+    struct Case {
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {{"vadu", true},   {"VADU", false}, {"vad", false},   {"vadux", false},
+                          {"xvadu", false}, {"", false},     {"vadu ", false}, {"vadu\n", false}};
+    for (const Case& c : cases) EXPECT_EQ(password_matches(path, c.typed), c.matches) << c.typed;
+}
+
+TEST(PasswordFile, WithoutAUsableHashEveryTextIsRefused) {
+    const fs::path folder = scratch_folder();
+    write_file_replacing((folder / "plain").string(), "vadu\n");
+    write_file_replacing((folder / "empty").string(), "");
+    const std::string cases[] = {
+        kData + "/password_vadu_argon2i.hash",  // not Argon2id
+        kData + "/password_truncated.hash",
+        (folder / "missing").string(),
+        (folder / "plain").string(),  // the password itself, not a hash
+        (folder / "empty").string(),
+        folder.string(),  // a folder
+    };
+    for (const std::string& path : cases) {
+        EXPECT_FALSE(password_matches(path, "vadu")) << path;
+        EXPECT_FALSE(password_matches(path, "")) << path;
+    }
+}
+
+TEST(PasswordFile, WritingMakesTheFolderAndAFailureKeepsTheOldFile) {
+    const fs::path folder = scratch_folder();
+    const std::string nested = (folder / "new" / "deeper" / "lumo.password").string();
+    write_password_hash(nested, "vadu", least_password_cost());
+    EXPECT_TRUE(password_matches(nested, "vadu"));
+
+    // A file where the folder should be: the hash cannot be written.
+    write_file_replacing((folder / "blocker").string(), "x");
+    try {
+        write_password_hash((folder / "blocker" / "lumo.password").string(), "vadu",
+                            least_password_cost());
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number, 76);
+    }
+    EXPECT_EQ(read_file((folder / "blocker").string()), "x");
+}
+
+struct CommandRun {
+    int status;
+    std::string out, err;
+};
+
+CommandRun set_password(const std::string& input, const std::string& path, bool interactive) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = set_password_command(in, out, err, path, interactive, least_password_cost());
+    return {status, out.str(), err.str()};
+}
+
+TEST(SetPasswordCommand, WritesTheHashAndConfirmsWithoutThePassword) {
+    const fs::path folder = scratch_folder();
+    struct Case {
+        const char* what;
+        const char* input;
+        bool interactive;
+    };
+    const Case cases[] = {
+        {"piped", "vadu\n", false},
+        {"piped with CR LF", "vadu\r\n", false},
+        {"piped without a line end", "vadu", false},
+        {"typed twice on a terminal", "vadu\nvadu\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (folder / "lumo.password").string();
+        fs::remove(path);
+        const CommandRun run = set_password(c.input, path, c.interactive);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "Contraseña guardada en " + path + "\n");
+        EXPECT_EQ(run.err.find("vadu"), std::string::npos);
+        EXPECT_TRUE(password_matches(path, "vadu"));
+        EXPECT_EQ(run.err.empty(), !c.interactive);  // prompts only on a terminal
+    }
+}
+
+TEST(SetPasswordCommand, ChangesNothingWhenThereIsNoUsablePassword) {
+    const fs::path folder = scratch_folder();
+    const std::string path = (folder / "lumo.password").string();
+    write_password_hash(path, "old", least_password_cost());
+    struct Case {
+        const char* what;
+        const char* input;
+        bool interactive;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nothing read", "", false,
+         "lumo: no se ha leído ninguna contraseña; no se ha cambiado nada\n"},
+        {"empty line", "\n", false,
+         "lumo: la contraseña no puede estar vacía; no se ha cambiado nada\n"},
+        {"second entry differs", "vadu\nvadx\n", true,
+         "lumo: las contraseñas no coinciden; no se ha cambiado nada\n"},
+        {"no second entry", "vadu\n", true,
+         "lumo: las contraseñas no coinciden; no se ha cambiado nada\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandRun run = set_password(c.input, path, c.interactive);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("vad"), std::string::npos);
+        EXPECT_TRUE(password_matches(path, "old"));
+    }
+}
+
+TEST(SetPasswordCommand, ReportsAFileThatCannotBeWritten) {
+    const fs::path folder = scratch_folder();
+    write_file_replacing((folder / "blocker").string(), "x");
+    const std::string path = (folder / "blocker" / "lumo.password").string();
+    const CommandRun run = set_password("vadu\n", path, false);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(run.err,
+              "lumo: no se pudo escribir " + path + ": No se ha encontrado la ruta de acceso\n");
+}
+
+}  // namespace
+}  // namespace lumo
