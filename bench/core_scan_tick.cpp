@@ -4,6 +4,8 @@
 // it, 200 µs, with the test source.
 #include <benchmark/benchmark.h>
 
+#include "inert_services.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,24 +45,10 @@ class StepTimer : public Timer {
     bool enabled_ = false;
 };
 
-class NoClock : public Clock {
-  public:
-    std::string short_date() const override { return "14/05/2024"; }
-    std::string time_of_day() const override { return "10:05:09"; }
-};
-class NoClipboard : public Clipboard {
-  public:
-    void set_text(const std::string&) override {}
-    std::string text() const override { return {}; }
-};
-class NoPrinter : public Printer {
-  public:
-    void print_form(const Form&) override {}
-};
-class NoApplication : public Application {
-  public:
-    void quit() override {}
-};
+using lumo::bench::NoApplication;
+using lumo::bench::NoClipboard;
+using lumo::bench::NoClock;
+using lumo::bench::NoPrinter;
 
 struct Bench {
     explicit Bench(double detector, double mode) {

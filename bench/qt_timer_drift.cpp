@@ -15,6 +15,8 @@
 // is set.
 #include <benchmark/benchmark.h>
 
+#include "inert_services.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -72,24 +74,10 @@ class TimingPrompter : public Prompter {
     QEventLoop& loop_;
 };
 
-class NoClock : public Clock {
-  public:
-    std::string short_date() const override { return "14/05/2024"; }
-    std::string time_of_day() const override { return "10:05:09"; }
-};
-class NoClipboard : public Clipboard {
-  public:
-    void set_text(const std::string&) override {}
-    std::string text() const override { return {}; }
-};
-class NoPrinter : public Printer {
-  public:
-    void print_form(const Form&) override {}
-};
-class NoApplication : public Application {
-  public:
-    void quit() override {}
-};
+using lumo::bench::NoApplication;
+using lumo::bench::NoClipboard;
+using lumo::bench::NoClock;
+using lumo::bench::NoPrinter;
 
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());

@@ -1,0 +1,34 @@
+// Platform services that do nothing, for benchmarks that run the main window
+// without a user: a fixed clock, and a clipboard, printer and application
+// that ignore what they are asked.
+#pragma once
+
+#include <string>
+
+#include "platform/services.h"
+
+namespace lumo::bench {
+
+class NoClock : public Clock {
+public:
+    std::string short_date() const override { return "14/05/2024"; }
+    std::string time_of_day() const override { return "10:05:09"; }
+};
+
+class NoClipboard : public Clipboard {
+public:
+    void set_text(const std::string&) override {}
+    std::string text() const override { return {}; }
+};
+
+class NoPrinter : public Printer {
+public:
+    void print_form(const Form&) override {}
+};
+
+class NoApplication : public Application {
+public:
+    void quit() override {}
+};
+
+}  // namespace lumo::bench
