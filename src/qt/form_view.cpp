@@ -218,6 +218,7 @@ void FormView::build_controls() {
 }
 
 void FormView::layout_controls() {
+    laid_out_ = true;
     const double s = px_per_twip();
     for (const Bound& b : bound_) {
         const Control& c = *b.control;
@@ -241,10 +242,14 @@ void FormView::layout_controls() {
 }
 
 void FormView::sync() {
-    setWindowTitle(q(form_.caption));
+    if (windowTitle() != q(form_.caption)) setWindowTitle(q(form_.caption));
     setCursor(cursor_shape(form_.pointer));
+    // Places and fonts are set again only when something that sizes a widget
+    // changed; a scan tick then costs two texts and one canvas repaint.
+    bool relayout = !laid_out_;
     for (const Bound& b : bound_) {
         const Control& c = *b.control;
+        if (b.widget->isVisibleTo(panel_) != c.visible) relayout = true;
         b.widget->setVisible(c.visible);
         b.widget->setEnabled(c.enabled);
         b.widget->setCursor(cursor_shape(c.pointer));
@@ -262,7 +267,10 @@ void FormView::sync() {
                 if (!e->hasFocus()) e->setCursorPosition(0);
             }
         } else if (auto* l = qobject_cast<QLabel*>(b.widget)) {
-            if (l->text() != q(c.caption)) l->setText(q(c.caption));
+            if (l->text() != q(c.caption)) {
+                l->setText(q(c.caption));
+                relayout = true;
+            }
         } else if (auto* g = qobject_cast<QGroupBox*>(b.widget)) {
             g->setTitle(q(c.caption));
         } else if (auto* r = qobject_cast<QRadioButton*>(b.widget)) {
@@ -302,7 +310,12 @@ void FormView::sync() {
         }
     };
     sync_menu(form_.menu());
-    layout_controls();
+    if (relayout) {
+        layout_controls();
+    } else if (form_.surface().revision() != surface_revision_) {
+        panel_->update();  // new texts printed on the window
+    }
+    surface_revision_ = form_.surface().revision();
 }
 
 void FormView::sync_all() {

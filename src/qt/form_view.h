@@ -66,6 +66,8 @@ private:
     QMap<QString, QAction*> actions_;
     QMap<QString, QMenu*> menus_;
     bool closing_ = false;
+    bool laid_out_ = false;
+    std::uint64_t surface_revision_ = 0;
 };
 
 // The canvas of a Canvas control: replays its display list at the widget's

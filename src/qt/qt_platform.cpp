@@ -146,6 +146,9 @@ void QtTimer::on_timeout() {
     in_handler_ = true;
     fire();
     in_handler_ = false;
+    // What the tick changed (the read-out, the new dot, the caption at the
+    // end of a scan) reaches the screen now, not at the user's next event.
+    FormView::sync_all();
     if (!enabled_) return;
     next_deadline_ns_ += qint64(interval_ms_) * 1000000;
     const qint64 now = clock_.nsecsElapsed();

@@ -1,6 +1,7 @@
 // The generic form view: it renders a form's declaration, forwards the
 // user's events to the form, and replays the canvas at the widget's size.
 #include "qt/form_view.h"
+#include "qt/qt_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,34 @@ TEST(FormView, ClosingTheMainWindowGoesThroughTheGuard) {
     EXPECT_FALSE(view.close());
     EXPECT_FALSE(w.lumo.is_closed());
     EXPECT_FALSE(w.fake.app.quitted);
+}
+
+}  // namespace
+}  // namespace lumo::qt
+
+namespace lumo::qt {
+namespace {
+
+// A scan tick comes from the timer, not from a user event: what it changes
+// must still reach the screen at once.
+TEST(QtTimerTicks, BringTheOpenViewsInStep) {
+    test::MainWindow w;
+    FormView view(w.lumo);
+    view.show();
+    QApplication::processEvents();
+    auto* puntx = qobject_cast<QLineEdit*>(view.widget_for("PuntX"));
+    ASSERT_NE(puntx, nullptr);
+    QtTimer timer;
+    int ticks = 0;
+    timer.set_handler([&] {
+        ++ticks;
+        w.lumo.control("PuntX").text = " 632.8";
+        timer.set_enabled(false);
+    });
+    timer.set_interval(1);
+    timer.set_enabled(true);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 10000);
+    EXPECT_EQ(puntx->text(), QStringLiteral(" 632.8"));
 }
 
 }  // namespace
