@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -147,6 +148,10 @@ int main(int argc, char** argv) {
         app.exec();
         return status;
     }
+    // Without a window manager (a bare X server) maximising does nothing: the
+    // window then takes the screen's available area itself.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        view.setGeometry(screen->availableGeometry());
     view.showMaximized();
     return app.exec();
 }
