@@ -2,7 +2,7 @@
 // "Salvar" and "Cargar" do (targets: 0.5 ms or less each), and the same two steps without
 // the disk, to tell the format's share from the file system's.
 //
-// The file is written to $LUMO_BENCH_DIR/spectrum_5000.ASC (default: the system's temporary
+// The file is written to $LUMO_BENCH_DIR/asc_5000.ASC (default: the system's temporary
 // folder, lumo_bench/), where bench/numpy_loadtxt.py reads the same file for comparison.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "files/file_io.h"
-#include "files/spectrum_file.h"
+#include "files/asc_file.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string bench_file() {
     const std::filesystem::path folder =
         dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "lumo_bench";
     std::filesystem::create_directories(folder);
-    return (folder / "spectrum_5000.ASC").string();
+    return (folder / "asc_5000.ASC").string();
 }
 
 // A measured-looking spectrum: a smooth band with detector noise, 7-digit floats throughout.

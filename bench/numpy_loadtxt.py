@@ -23,7 +23,7 @@ import numpy
 
 def default_file():
     folder = os.environ.get("LUMO_BENCH_DIR") or os.path.join(tempfile.gettempdir(), "lumo_bench")
-    return os.path.join(folder, "spectrum_5000.ASC")
+    return os.path.join(folder, "asc_5000.ASC")
 
 
 def lumo_load_seconds(bench_binary):

@@ -6,7 +6,7 @@
 #include "files/number_text.h"
 #include "files/records.h"
 #include "files/run_error.h"
-#include "files/spectrum_file.h"
+#include "files/asc_file.h"
 
 namespace lumo {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "files/spectrum_file.h"
+#include "files/asc_file.h"
 
 namespace lumo {
 

@@ -8,7 +8,7 @@
 
 #include "files/file_io.h"
 #include "files/run_error.h"
-#include "files/spectrum_file.h"
+#include "files/asc_file.h"
 #include "operations/registers.h"
 #include "plot/canvas.h"
 #include "ui/Aviso.h"

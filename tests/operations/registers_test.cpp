@@ -11,7 +11,7 @@
 #include "files/file_io.h"
 #include "files/run_error.h"
 #include "support/errors.h"
-#include "files/spectrum_file.h"
+#include "files/asc_file.h"
 
 namespace lumo {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/file_io.h"
-#include "files/spectrum_file.h"
+#include "files/asc_file.h"
 #include "plot/canvas.h"
 #include "support/display.h"
 #include "support/main_window.h"
@@ -104,14 +104,14 @@ TEST_F(Fichero, CancellingEitherDialogChangesNothing) {
 
 TEST_F(Fichero, SalvarWritesTheFileAndMarksTheSpectrumSaved) {
     MainWindow w;
-    // The spectrum of the laboratory file spectrum_small.ASC, just acquired.
-    const SpectrumFileRead small = parse_spectrum_file(read_file(data("spectrum_small.ASC")));
+    // The spectrum of the laboratory file asc_small.ASC, just acquired.
+    const SpectrumFileRead small = parse_spectrum_file(read_file(data("asc_small.ASC")));
     store_spectrum_read(w.ws, small);
     w.ws.Lon1 = 400;
     w.ws.Lon2 = 800;
     w.ws.Estado_Salvado = 1;
     save(w, at("medida"));  // typed without extension: used as typed
-    EXPECT_EQ(read_file(at("medida")), read_file(data("spectrum_small.ASC")));
+    EXPECT_EQ(read_file(at("medida")), read_file(data("asc_small.ASC")));
     EXPECT_EQ(w.ws.Fichero_Datos, at("medida"));
     EXPECT_EQ(w.lumo.caption, kSalvado + at("medida"));
     EXPECT_EQ(w.ws.Estado_Salvado, 2);
@@ -179,7 +179,7 @@ TEST_F(Fichero, AnotherRangeClearsThePlotAndRenumbersTheAxis) {
     MainWindow w;
     w.ws.Estado_Salvado = 2;
     w.lumo.choose_menu("Menu_Dibujar");  // 500 dots of the old spectrum
-    load(w, data("spectrum_zero_count.ASC"));
+    load(w, data("asc_zero_count.ASC"));
     EXPECT_EQ(w.ws.Num_Puntos, 500);  // first line 0: 500 intensities
     EXPECT_EQ(w.ws.Espectro(500), 7);
     EXPECT_EQ(w.ws.Lon1, 400);
@@ -194,7 +194,7 @@ TEST_F(Fichero, AnotherRangeClearsThePlotAndRenumbersTheAxis) {
 
 TEST_F(Fichero, Slot9SetsTheDurationAndTheTimerInterval) {
     MainWindow w;
-    load(w, data("spectrum_500_110s.ASC"));
+    load(w, data("asc_500_110s.ASC"));
     EXPECT_EQ(w.ws.Duracion, 110);
     EXPECT_EQ(w.ws.Intervalo_Reloj, 200);
     EXPECT_EQ(w.timer().interval(), 200);
@@ -220,8 +220,8 @@ TEST_F(Fichero, WhatAFileDoesNotGiveStaysAsItWas) {
         const char* slot13;
     };
     const Case cases[] = {
-        {"only N + 3 lines", data("spectrum_no_texts.ASC"), "old", "old"},
-        {"ends among its texts", data("spectrum_partial_texts.ASC"), "Muestra C", "old"},
+        {"only N + 3 lines", data("asc_no_texts.ASC"), "old", "old"},
+        {"ends among its texts", data("asc_partial_texts.ASC"), "Muestra C", "old"},
         {"slot 9 empty", put("vacio.ASC", with_slot9_empty), "t", "t"},
         {"slot 9 gives an interval below 1 ms", put("corto.ASC", with_slot9_below_1ms), "t", "t"},
     };
@@ -256,10 +256,10 @@ TEST_F(Fichero, ALoadThatFailsIsReportedAndKeepsWhatWasRead) {
         float first_point;
     };
     const Case cases[] = {
-        {"shorter than its N", data("spectrum_short.ASC"), "Error 62: capacidad sobrepasada", 10, 1},
+        {"shorter than its N", data("asc_short.ASC"), "Error 62: capacidad sobrepasada", 10, 1},
         {"missing", at("no_existe.ASC"), "Error 53: ese fichero no existe", 500, 9},
         {"6000 points",
-         data("spectrum_6000.ASC"),
+         data("asc_6000.ASC"),
          "Error  9: Número de puntos del fichero no válido (6000): ha de ser un número entero de 1 a 5000",
          500, 9},
     };
@@ -289,12 +289,12 @@ TEST_F(Fichero, ALoadThatFailsIsReportedAndKeepsWhatWasRead) {
 
 TEST_F(Fichero, ATextWithQuotesIsReadBackWhole) {
     MainWindow w;
-    load(w, data("spectrum_quote_in_text.ASC"));
+    load(w, data("asc_quote_in_text.ASC"));
     EXPECT_EQ(w.ws.Datos_Info(0), "Muestra \"A\" pulida");
     EXPECT_EQ(w.ws.Datos_Info(13), "dijo \"sí\"");
     // Saved again, the line is as it was typed.
     save(w, at("b.ASC"));
-    EXPECT_EQ(read_file(at("b.ASC")), read_file(data("spectrum_quote_in_text.ASC")));
+    EXPECT_EQ(read_file(at("b.ASC")), read_file(data("asc_quote_in_text.ASC")));
 }
 
 TEST_F(Fichero, CargarAsksFirstWhenTheSpectrumIsUnsaved) {
@@ -306,7 +306,7 @@ TEST_F(Fichero, CargarAsksFirstWhenTheSpectrumIsUnsaved) {
         MainWindow w;
         w.ws.Estado_Salvado = 1;
         w.prompter().expect_form("Aviso1", [&](Form& f) { f.click(c.button); });
-        if (c.loads) w.prompter().expect_file(data("spectrum_no_texts.ASC"));
+        if (c.loads) w.prompter().expect_file(data("asc_no_texts.ASC"));
         w.lumo.choose_menu("Menu_Fichero_Cargar");
         w.prompter().verify();
         EXPECT_EQ(w.ws.Num_Puntos, c.loads ? 3 : 500) << c.button;

@@ -99,7 +99,7 @@ TEST(Registros, ARegisterOfAnotherRangeGoesThroughAviso) {
         MainWindow w;
         show_spectrum(w, 500, 400, 800, 2);
         w.lumo.choose_menu("CopiarEnY");
-        w.prompter().expect_file(data("spectrum_500_110s.ASC"));
+        w.prompter().expect_file(data("asc_500_110s.ASC"));
         w.lumo.choose_menu("Menu_Fichero_Cargar");
         ASSERT_EQ(w.ws.Lon1, 300);
         const PointArray loaded = w.ws.Espectro;

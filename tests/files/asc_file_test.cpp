@@ -1,4 +1,4 @@
-#include "files/spectrum_file.h"
+#include "files/asc_file.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::size_t line_count(const std::string& bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-// The spectrum that spectrum_small.ASC holds, as the workspace holds it.
+// The spectrum that asc_small.ASC holds, as the workspace holds it.
 std::unique_ptr<Workspace> small_spectrum() {
     auto ws = std::make_unique<Workspace>();
     ws->Num_Puntos = 4;
@@ -40,11 +40,11 @@ std::unique_ptr<Workspace> small_spectrum() {
 }
 
 TEST(SpectrumFileBytes, WriteTheLaboratoryLayoutToTheByte) {
-    EXPECT_EQ(spectrum_file_bytes(*small_spectrum()), fixture("spectrum_small.ASC"));
+    EXPECT_EQ(spectrum_file_bytes(*small_spectrum()), fixture("asc_small.ASC"));
 }
 
 TEST(SpectrumFileBytes, ALaboratoryFileLoadedAndSavedAgainIsTheSameFile) {
-    const std::string original = fixture("spectrum_small.ASC");
+    const std::string original = fixture("asc_small.ASC");
     auto ws = std::make_unique<Workspace>();
     const SpectrumFileRead read = parse_spectrum_file(original);
     ASSERT_FALSE(read.error);
@@ -83,12 +83,12 @@ TEST(ParseSpectrumFile, ReadsAsFarAsTheFileGoes) {
         float last_point;
     };
     const Case cases[] = {
-        {"a complete laboratory file", fixture("spectrum_small.ASC"), 4, 400, 800, 4, 14, 0, -2.75f},
-        {"first line 0: 500 points", fixture("spectrum_zero_count.ASC"), 500, 400, 900, 500, 0, 0, 7},
-        {"only N + 3 lines", fixture("spectrum_no_texts.ASC"), 3, 400, 800, 3, 0, 0, 3},
-        {"ends among its texts", fixture("spectrum_partial_texts.ASC"), 2, 400, 800, 2, 5, 0, 2},
-        {"shorter than its N", fixture("spectrum_short.ASC"), 10, 400, 800, 6, 0, 62, 6},
-        {"6000 points: refused", fixture("spectrum_6000.ASC"), {}, {}, {}, 0, 0, 9, 0},
+        {"a complete laboratory file", fixture("asc_small.ASC"), 4, 400, 800, 4, 14, 0, -2.75f},
+        {"first line 0: 500 points", fixture("asc_zero_count.ASC"), 500, 400, 900, 500, 0, 0, 7},
+        {"only N + 3 lines", fixture("asc_no_texts.ASC"), 3, 400, 800, 3, 0, 0, 3},
+        {"ends among its texts", fixture("asc_partial_texts.ASC"), 2, 400, 800, 2, 5, 0, 2},
+        {"shorter than its N", fixture("asc_short.ASC"), 10, 400, 800, 6, 0, 62, 6},
+        {"6000 points: refused", fixture("asc_6000.ASC"), {}, {}, {}, 0, 0, 9, 0},
         {"negative count: refused", "-5\r\n400\r\n800\r\n", {}, {}, {}, 0, 0, 9, 0},
         {"fractional count: refused", "2.5\r\n400\r\n800\r\n1\r\n2\r\n", {}, {}, {}, 0, 0, 9, 0},
         {"5000 points fit", "5000\r\n1\r\n2\r\n", 5000, 1, 2, 0, 0, 62, 0},
@@ -118,27 +118,27 @@ TEST(ParseSpectrumFile, ReadsAsFarAsTheFileGoes) {
 }
 
 TEST(ParseSpectrumFile, ARefusedCountSaysWhatWasWrong) {
-    const SpectrumFileRead r = parse_spectrum_file(fixture("spectrum_6000.ASC"));
+    const SpectrumFileRead r = parse_spectrum_file(fixture("asc_6000.ASC"));
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->description,
               "Número de puntos del fichero no válido (6000): ha de ser un número entero de 1 a 5000");
 }
 
 TEST(ParseSpectrumFile, TextsComeBackWholeWithTheirCommasQuotesAndAccents) {
-    const SpectrumFileRead small = parse_spectrum_file(fixture("spectrum_small.ASC"));
+    const SpectrumFileRead small = parse_spectrum_file(fixture("asc_small.ASC"));
     ASSERT_EQ(small.texts.size(), 14u);
     EXPECT_EQ(small.texts[0], "GaAs, cara (100), niño");
     EXPECT_EQ(small.texts[11], "25 ºC");
     EXPECT_EQ(small.texts[13], "");
 
-    const SpectrumFileRead quoted = parse_spectrum_file(fixture("spectrum_quote_in_text.ASC"));
+    const SpectrumFileRead quoted = parse_spectrum_file(fixture("asc_quote_in_text.ASC"));
     ASSERT_EQ(quoted.texts.size(), 14u);
     EXPECT_EQ(quoted.texts[0], "Muestra \"A\" pulida");
     EXPECT_EQ(quoted.texts[13], "dijo \"sí\"");
 }
 
 TEST(ParseSpectrumFile, AllFourteenTextsGiveTheTimingOfSlot9) {
-    const SpectrumFileRead r = parse_spectrum_file(fixture("spectrum_500_110s.ASC"));
+    const SpectrumFileRead r = parse_spectrum_file(fixture("asc_500_110s.ASC"));
     ASSERT_FALSE(r.error);
     ASSERT_TRUE(r.timing);
     EXPECT_EQ(r.timing->duracion, 110);
@@ -189,7 +189,7 @@ TEST(StoreSpectrumRead, KeepsWhatWasReadBeforeAnErrorAndNothingElse) {
     for (int i = 1; i <= 10; ++i) ws->Espectro(i) = 9;
     for (int k = 0; k <= 13; ++k) ws->Datos_Info(k) = "old";
 
-    store_spectrum_read(*ws, parse_spectrum_file(fixture("spectrum_short.ASC")));
+    store_spectrum_read(*ws, parse_spectrum_file(fixture("asc_short.ASC")));
     EXPECT_EQ(ws->Num_Puntos, 10);
     EXPECT_EQ(ws->Lon1_Aux, 400);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(ws->Espectro(i), i) << i;
@@ -201,20 +201,20 @@ TEST(StoreSpectrumRead, KeepsWhatWasReadBeforeAnErrorAndNothingElse) {
     EXPECT_EQ(ws->Intervalo_Reloj, 123);
 
     // A refused count stores nothing at all.
-    store_spectrum_read(*ws, parse_spectrum_file(fixture("spectrum_6000.ASC")));
+    store_spectrum_read(*ws, parse_spectrum_file(fixture("asc_6000.ASC")));
     EXPECT_EQ(ws->Num_Puntos, 10);
     EXPECT_EQ(ws->Lon1_Aux, 400);
     EXPECT_EQ(ws->Espectro(1), 1);
 
     // Texts present replace only their own slots.
-    store_spectrum_read(*ws, parse_spectrum_file(fixture("spectrum_partial_texts.ASC")));
+    store_spectrum_read(*ws, parse_spectrum_file(fixture("asc_partial_texts.ASC")));
     EXPECT_EQ(ws->Datos_Info(0), "Muestra C");
     EXPECT_EQ(ws->Datos_Info(4), "Ge");
     EXPECT_EQ(ws->Datos_Info(5), "old");
     EXPECT_EQ(ws->Duracion, 77);
 
     // A complete file brings its timing.
-    store_spectrum_read(*ws, parse_spectrum_file(fixture("spectrum_500_110s.ASC")));
+    store_spectrum_read(*ws, parse_spectrum_file(fixture("asc_500_110s.ASC")));
     EXPECT_EQ(ws->Duracion, 110);
     EXPECT_EQ(ws->Intervalo_Reloj, 200);
 }

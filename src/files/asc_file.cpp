@@ -1,4 +1,4 @@
-#include "files/spectrum_file.h"
+#include "files/asc_file.h"
 
 #include <cmath>
 #include <cstddef>
