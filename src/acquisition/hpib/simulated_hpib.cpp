@@ -113,31 +113,29 @@ std::int16_t SimulatedHpib::HpibOpen(std::int32_t select_code, std::int16_t& han
     return record(entry);
 }
 
+// The checks of a call on the whole interface, in their order: an injected
+// failure, a handle that is not open, another select code; 0 when it may act.
+std::int16_t SimulatedHpib::interface_status(HpibCall call, std::int16_t handle,
+                                             std::int32_t select_code) {
+    if (auto status = injected(call)) return *status;
+    if (!is_open(handle)) return kInvalidHandle;
+    if (select_code != kHpibSelectCode) return kInvalidAddress;
+    return 0;
+}
+
 std::int16_t SimulatedHpib::HpibReset(std::int16_t handle, std::int32_t select_code) {
     HpibCallRecord entry = entry_for(HpibCall::Reset, handle, select_code);
-    if (auto status = injected(HpibCall::Reset)) {
-        entry.status = *status;
-    } else if (!is_open(handle)) {
-        entry.status = kInvalidHandle;
-    } else if (select_code != kHpibSelectCode) {
-        entry.status = kInvalidAddress;
-    } else {
+    entry.status = interface_status(HpibCall::Reset, handle, select_code);
+    if (entry.status == 0)
         for (auto& [address, instrument] : instruments_) reset_count(instrument);
-    }
     return record(entry);
 }
 
 std::int16_t SimulatedHpib::HpibClear(std::int16_t handle, std::int32_t select_code) {
     HpibCallRecord entry = entry_for(HpibCall::Clear, handle, select_code);
-    if (auto status = injected(HpibCall::Clear)) {
-        entry.status = *status;
-    } else if (!is_open(handle)) {
-        entry.status = kInvalidHandle;
-    } else if (select_code != kHpibSelectCode) {
-        entry.status = kInvalidAddress;
-    } else {
+    entry.status = interface_status(HpibCall::Clear, handle, select_code);
+    if (entry.status == 0)
         for (auto& [address, instrument] : instruments_) instrument.pending.reset();
-    }
     return record(entry);
 }
 

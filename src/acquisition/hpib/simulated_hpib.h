@@ -150,6 +150,7 @@ class SimulatedHpib : public HpibLibrary {
     };
 
     std::optional<std::int16_t> injected(HpibCall call);
+    std::int16_t interface_status(HpibCall call, std::int16_t handle, std::int32_t select_code);
     std::int16_t record(HpibCallRecord entry);
     Instrument* instrument_at(std::int32_t address);
     float measure(Instrument& instrument, int input);
