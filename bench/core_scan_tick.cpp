@@ -4,14 +4,13 @@
 // it, 200 µs, with the test source.
 #include <benchmark/benchmark.h>
 
-#include "inert_services.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "acquisition/card/simulated_card.h"
 #include "acquisition/hpib/simulated_hpib.h"
+#include "inert_services.h"
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "ui/Lumo.h"
@@ -38,6 +37,7 @@ class StepTimer : public Timer {
     int interval() const override { return interval_; }
     void set_enabled(bool on) override { enabled_ = on; }
     bool enabled() const override { return enabled_; }
+    void start_schedule(int) override { enabled_ = true; }
     void tick() { fire(); }
 
   private:

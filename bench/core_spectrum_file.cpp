@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "files/file_io.h"
 #include "files/asc_file.h"
+#include "files/file_io.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -21,7 +21,8 @@ namespace {
 std::string bench_file() {
     const char* dir = std::getenv("LUMO_BENCH_DIR");
     const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "lumo_bench";
+        dir && *dir ? std::filesystem::path(dir)
+                    : std::filesystem::temp_directory_path() / "lumo_bench";
     std::filesystem::create_directories(folder);
     return (folder / "asc_5000.ASC").string();
 }
@@ -36,10 +37,20 @@ std::unique_ptr<lumo::Workspace> spectrum_5000() {
         const double band = 6 * std::exp(-std::pow((i - 2600) / 700.0, 2));
         ws->Espectro(i) = static_cast<float>(0.35 + band + 0.01 * std::sin(i * 12.9898));
     }
-    const char* texts[lumo::kInfoTexts] = {
-        "GaAs, cara (100), pulida", "Jobin Yvon HR640", "0.5 mm", "100 nm/min", "Fotomultiplicador",
-        "Lock-in SR830",            "10 mV",            "300 ms", "400 nm - 632.8 nm", "1100 s",
-        "1 atm",                    "25 ºC",            "14/05/2024 (10:05:09)", "Referencia: lámpara W"};
+    const char* texts[lumo::kInfoTexts] = {"GaAs, cara (100), pulida",
+                                           "Jobin Yvon HR640",
+                                           "0.5 mm",
+                                           "100 nm/min",
+                                           "Fotomultiplicador",
+                                           "Lock-in SR830",
+                                           "10 mV",
+                                           "300 ms",
+                                           "400 nm - 632.8 nm",
+                                           "1100 s",
+                                           "1 atm",
+                                           "25 ºC",
+                                           "14/05/2024 (10:05:09)",
+                                           "Referencia: lámpara W"};
     for (int k = 0; k < lumo::kInfoTexts; ++k) ws->Datos_Info(k) = texts[k];
     return ws;
 }

@@ -10,24 +10,27 @@
 namespace lumo::bench {
 
 class NoClock : public Clock {
-public:
+  public:
     std::string short_date() const override { return "14/05/2024"; }
     std::string time_of_day() const override { return "10:05:09"; }
+    double seconds() const override { return 0; }
 };
 
 class NoClipboard : public Clipboard {
-public:
+  public:
     void set_text(const std::string&) override {}
     std::string text() const override { return {}; }
 };
 
 class NoPrinter : public Printer {
-public:
-    void print_form(const Form&) override {}
+  public:
+    PrintResult print_form(const Form&) override { return {}; }
+    PrintResult print_lines(const LinePage&) override { return {}; }
+    PrintResult export_form(const Form&, const std::string&) override { return {}; }
 };
 
 class NoApplication : public Application {
-public:
+  public:
     void quit() override {}
 };
 

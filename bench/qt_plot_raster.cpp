@@ -18,7 +18,8 @@ namespace {
 void BM_PlotAndRasterise5000At1080p(benchmark::State& state) {
     auto ws = std::make_unique<lumo::Workspace>();
     ws->Num_Puntos = 5000;
-    for (int i = 1; i <= 5000; ++i) ws->Espectro(i) = static_cast<float>(5 + 3 * std::sin(i / 100.0));
+    for (int i = 1; i <= 5000; ++i)
+        ws->Espectro(i) = static_cast<float>(5 + 3 * std::sin(i / 100.0));
     lumo::Surface canvas;
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {

@@ -1,21 +1,20 @@
 // A real-time scan on the Qt scan timer: 200 points at a 20 ms interval with
 // the test source, run by the main window as a user's scan is, from the
-// moment the start message is closed to the end message. Each tick's time is
-// taken against the grid of deadlines start + k x 20 ms.
+// moment the start message is closed to the end message. The scan's period is
+// the interval plus the 20 ms that the timer rule sets aside, 40 ms: point k
+// (k = 1..200) is due at start + (k - 1) x 40 ms, the first at once.
 //
 // Counters (milliseconds):
-//   mean_period_error  mean of (period - 20 ms) over the 200 periods
-//   p99_jitter         99th percentile of |period - 20 ms|
+//   mean_period_error  mean of (period - 40 ms) over the 199 periods
+//   p99_jitter         99th percentile of |period - 40 ms|
 //   p99_lateness       99th percentile of (tick - its deadline)
-//   drift_last_tick    time of tick 200 - (start + 200 x 20 ms)
+//   drift_last_tick    time of point 200 - (start + 199 x 40 ms)
 // Targets: drift <= 1 ms, p99 jitter <= 2 ms.
 //
 // Run it on an idle machine: the figures are those of the machine's scheduler
 // as much as of the timer. QT_QPA_PLATFORM=offscreen is taken when no display
 // is set.
 #include <benchmark/benchmark.h>
-
-#include "inert_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +30,8 @@
 
 #include "acquisition/card/simulated_card.h"
 #include "acquisition/hpib/simulated_hpib.h"
+#include "acquisition/scan.h"
+#include "inert_services.h"
 #include "platform/form.h"
 #include "qt/qt_platform.h"
 #include "ui/Lumo.h"
@@ -42,6 +43,7 @@ using namespace lumo;
 
 constexpr int kPoints = 200;
 constexpr int kIntervalMs = 20;
+constexpr int kPeriodMs = kIntervalMs + kTickAllowanceMs;
 
 // Answers every message at once; notes when the start message was closed and
 // ends the event loop at "Barrido terminado".
@@ -115,8 +117,8 @@ void BM_QtTimerScan200At20ms(benchmark::State& state) {
             ticks.push_back(clock.nsecsElapsed());
             window.dispatch([&] { window.Reloj_Timer(); });
         });
-        // A safety net: the scan takes 4 s; give up after 20.
-        QTimer::singleShot(20000, &loop, [&] { loop.quit(); });
+        // A safety net: the scan takes 8 s; give up after 30.
+        QTimer::singleShot(30000, &loop, [&] { loop.quit(); });
         window.choose_menu("Menu_Lanzar");
         loop.exec();
 
@@ -126,20 +128,20 @@ void BM_QtTimerScan200At20ms(benchmark::State& state) {
             return;
         }
         std::vector<double> errors, jitters, lateness;
-        qint64 previous = prompter.start_ns;
         for (int k = 0; k < kPoints; ++k) {
-            const double period_ms =
-                static_cast<double>(ticks[static_cast<std::size_t>(k)] - previous) / 1e6;
-            errors.push_back(period_ms - kIntervalMs);
-            jitters.push_back(std::fabs(period_ms - kIntervalMs));
-            const qint64 deadline = prompter.start_ns + qint64(k + 1) * kIntervalMs * 1000000;
-            lateness.push_back(static_cast<double>(ticks[static_cast<std::size_t>(k)] - deadline) /
-                               1e6);
-            previous = ticks[static_cast<std::size_t>(k)];
+            const qint64 at = ticks[static_cast<std::size_t>(k)];
+            if (k > 0) {
+                const double period_ms =
+                    static_cast<double>(at - ticks[static_cast<std::size_t>(k - 1)]) / 1e6;
+                errors.push_back(period_ms - kPeriodMs);
+                jitters.push_back(std::fabs(period_ms - kPeriodMs));
+            }
+            const qint64 deadline = prompter.start_ns + qint64(k) * kPeriodMs * 1000000;
+            lateness.push_back(static_cast<double>(at - deadline) / 1e6);
         }
         double sum = 0;
         for (double e : errors) sum += e;
-        mean_error = sum / kPoints;
+        mean_error = sum / static_cast<double>(errors.size());
         p99_jitter = percentile(jitters, 0.99);
         p99_late = percentile(lateness, 0.99);
         worst = *std::max_element(lateness.begin(), lateness.end());

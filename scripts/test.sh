@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+echo "== Source format (.clang-format) =="
+find src tests bench -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
+
 echo "== Core tests (sanitizers) =="
 cmake --preset asan -DLUMO_WERROR=ON >/dev/null
 cmake --build --preset asan -j"$jobs"

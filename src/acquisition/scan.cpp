@@ -128,7 +128,8 @@ bool start_scan(ScanContext& c) {
     // The sweep starts when the user closes the message: no tick before that.
     c.reloj.set_enabled(false);
     say(c, kStartTitle, kStartMessage);
-    c.reloj.set_enabled(true);
+    c.scan.sweep_start_s = c.clock.seconds();
+    c.reloj.start_schedule(c.reloj.interval() + kTickAllowanceMs);
     c.window.set_caption(kCaptionScanning);
     return true;
 }

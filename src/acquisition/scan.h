@@ -19,6 +19,14 @@
 //     para iniciar el barrido": that press is the start of the sweep, so the
 //     timer is switched on only after the message returns (and is off while it
 //     is shown, also when Lanzar restarts a running scan).
+//   - The timer rule sets 20 ms of every tick aside for the reading and the
+//     drawing (Intervalo_Reloj = Int(1000 x duration / N - 20)), so the N points
+//     span N x (interval + 20 ms), the duration typed. The ticks are therefore
+//     scheduled with the period interval + 20 ms: point i is taken (i - 1)
+//     periods after the start message is closed, point 1 at once, at Lon1 as
+//     the read-out labels it. A tick that runs long (a slow instrument, a
+//     message box) does not move the later ones: the overdue ticks run at once
+//     and the rest keep their times, so every point keeps its wavelength.
 //   - A reference (input 2) of 0 in double mode, or a ratio too large for a
 //     32-bit float, stores 0 for the point: no infinity or NaN reaches the
 //     spectrum, and the dot at the bottom of the plot shows that this point
@@ -41,6 +49,7 @@
 #include "acquisition/card_state.h"
 #include "acquisition/hpib/hpib.h"
 #include "platform/prompter.h"
+#include "platform/services.h"
 #include "platform/timer.h"
 #include "workspace/workspace.h"
 
@@ -52,6 +61,9 @@ inline constexpr const char* kStartMessage = "Pulsar el botón para iniciar el b
 inline constexpr const char* kEndMessage = "Barrido terminado";
 inline constexpr const char* kCaptionScanning = "Adquisición de espectros: adquiriendo...";
 inline constexpr const char* kCaptionUnsaved = "Adquisición de espectros: espectro no salvado";
+
+// The part of each tick that the timer rule sets aside for the reading and the drawing, ms.
+inline constexpr int kTickAllowanceMs = 20;
 
 // Drawing colours of a double-mode tick (palette indices).
 inline constexpr int kColourInput1 = 13;  // light magenta
@@ -81,6 +93,7 @@ struct ScanState {
     std::int16_t Estado_HPIB = 0;       // status of the last HP-IB call
     bool hpib_open = false;             // Manejador_HPIB is open and not yet closed
     bool hpib_status_reported = false;  // this scan has reported a non-zero status
+    double sweep_start_s = 0;           // on the steady clock: when the start message closed
 };
 
 struct ScanContext {
@@ -90,6 +103,7 @@ struct ScanContext {
     CardState& card;
     ScanState& scan;
     Timer& reloj;
+    Clock& clock;
     Prompter& prompter;
     ScanWindow& window;
 };

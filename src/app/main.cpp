@@ -55,7 +55,7 @@ void usage() {
 // Switches the terminal's echo off while it lives, so a typed password is not
 // shown; nothing happens when standard input is not a terminal.
 class EchoOff {
-public:
+  public:
     EchoOff() {
         if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
         termios quiet = saved_;
@@ -69,7 +69,7 @@ public:
     EchoOff& operator=(const EchoOff&) = delete;
     bool active() const { return active_; }
 
-private:
+  private:
     termios saved_{};
     bool active_ = false;
 };
@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    const lumo::Settings settings = lumo::resolve_settings(args, [](const char* n) { return std::getenv(n); });
+    const lumo::Settings settings =
+        lumo::resolve_settings(args, [](const char* n) { return std::getenv(n); });
 
     auto workspace = std::make_unique<lumo::Workspace>();
     lumo::qt::QtPrompter prompter;

@@ -57,8 +57,8 @@ void write_intensities(RecordWriter& out, double num_puntos, const PointArray& v
 
 // Duration and timer interval carried by a loaded file.
 struct ScanTiming {
-    double duracion = 0;             // s
-    std::int32_t intervalo = 0;      // ms, at least 1
+    double duracion = 0;         // s
+    std::int32_t intervalo = 0;  // ms, at least 1
 };
 
 // The timing of information slot 9 for N points: the number at the start of the text

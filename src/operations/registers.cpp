@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "files/asc_file.h"
 #include "files/number_text.h"
 #include "files/records.h"
 #include "files/run_error.h"
-#include "files/asc_file.h"
 
 namespace lumo {
 
@@ -26,10 +26,14 @@ void check_filled(const ConstRegister& reg) {
 
 Register register_of(Workspace& ws, char r) {
     switch (r) {
-        case 'X': return {ws.RegistroX, ws.Lon1_RegX, ws.Lon2_RegX};
-        case 'Y': return {ws.RegistroY, ws.Lon1_RegY, ws.Lon2_RegY};
-        case 'Z': return {ws.RegistroZ, ws.Lon1_RegZ, ws.Lon2_RegZ};
-        default: throw std::invalid_argument(std::string("no register ") + r);
+        case 'X':
+            return {ws.RegistroX, ws.Lon1_RegX, ws.Lon2_RegX};
+        case 'Y':
+            return {ws.RegistroY, ws.Lon1_RegY, ws.Lon2_RegY};
+        case 'Z':
+            return {ws.RegistroZ, ws.Lon1_RegZ, ws.Lon2_RegZ};
+        default:
+            throw std::invalid_argument(std::string("no register ") + r);
     }
 }
 

@@ -38,8 +38,7 @@ ConstRegister register_of(const Workspace& ws, char r);
 bool register_filled(const Workspace& ws, char r);
 
 // The range check: the screen's range lon1..lon2 against a register's.
-bool range_matches(double lon1, double lon2, const std::optional<double>& reg_lon1,
-                   float reg_lon2);
+bool range_matches(double lon1, double lon2, const std::optional<double>& reg_lon1, float reg_lon2);
 bool range_matches(const Workspace& ws, char r);
 
 // "Copiar en...": the register takes Lon1, Lon2 (as a float) and Espectro(1..Num_Puntos).

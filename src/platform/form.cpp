@@ -143,6 +143,33 @@ bool Form::choose_menu(std::string_view name) {
     return true;
 }
 
+const Control* Form::return_button() const {
+    if (!default_button.empty()) {
+        for (const auto& c : controls_)
+            if (c->name == default_button) return c.get();
+        return nullptr;
+    }
+    const Control* only = nullptr;
+    for (const auto& c : controls_) {
+        if (c->kind != ControlKind::Button || !c->visible) continue;
+        if (only) return nullptr;
+        only = c.get();
+    }
+    return only;
+}
+
+bool Form::press_return() {
+    const Control* b = return_button();
+    if (!b) return false;
+    return click(b->name, b->index);
+}
+
+bool Form::press_escape() {
+    if (!cancel_button.empty()) return click(cancel_button);
+    request_close();
+    return true;
+}
+
 Control button(std::string name, std::string caption, Place place) {
     Control c;
     c.kind = ControlKind::Button;

@@ -21,7 +21,17 @@
 
 namespace lumo {
 
-enum class ControlKind { Button, PictureButton, TextBox, Label, Canvas, List, Option, Frame, Check };
+enum class ControlKind {
+    Button,
+    PictureButton,
+    TextBox,
+    Label,
+    Canvas,
+    List,
+    Option,
+    Frame,
+    Check
+};
 enum class MousePointer { Default, Hourglass, Crosshair };
 enum class WindowState { Normal, Maximized };
 enum class BorderStyle { Sizable, FixedDialog };
@@ -33,29 +43,29 @@ struct Place {
 };
 
 struct MouseEvent {
-    int button = 1;  // 1 left, 2 right, 4 middle
-    int shift = 0;   // 1 shift, 2 control, 4 alt
+    int button = 1;       // 1 left, 2 right, 4 middle
+    int shift = 0;        // 1 shift, 2 control, 4 alt
     double x = 0, y = 0;  // in the canvas's user coordinates
 };
 
 struct Control {
     ControlKind kind = ControlKind::Label;
     std::string name;
-    int index = -1;           // element of a control array such as Text1(3); -1 when not one
-    std::string caption;      // buttons, labels, frames, options
-    std::string text;         // text boxes
+    int index = -1;       // element of a control array such as Text1(3); -1 when not one
+    std::string caption;  // buttons, labels, frames, options
+    std::string text;     // text boxes
     Place place;
-    std::string container;    // the frame that holds it; its place is then relative to the frame
-    std::optional<Font> font;        // none: the form's font
-    std::optional<Color> fore, back; // none: the form's colours (system colours for buttons)
+    std::string container;     // the frame that holds it; its place is then relative to the frame
+    std::optional<Font> font;  // none: the form's font
+    std::optional<Color> fore, back;  // none: the form's colours (system colours for buttons)
     bool visible = true;
     bool enabled = true;
-    bool value = false;                  // option buttons and check boxes
-    std::vector<std::string> items;      // lists
-    int list_index = -1;                 // selected item of a list, -1 for none
-    std::string icon;                    // picture buttons: a neutral name such as "save"
+    bool value = false;              // option buttons and check boxes
+    std::vector<std::string> items;  // lists
+    int list_index = -1;             // selected item of a list, -1 for none
+    std::string icon;                // picture buttons: a neutral name such as "save"
     MousePointer pointer = MousePointer::Default;
-    std::unique_ptr<Surface> canvas;     // canvases only
+    std::unique_ptr<Surface> canvas;  // canvases only
 
     std::function<void()> on_click;
     std::function<void()> on_change;
@@ -73,7 +83,7 @@ struct MenuItem {
 };
 
 class Form {
-public:
+  public:
     explicit Form(std::string name);
     virtual ~Form();
     Form(const Form&) = delete;
@@ -114,6 +124,12 @@ public:
     bool is_closed() const { return closed_; }
     void request_close();
 
+    // The keyboard's buttons: Return presses `default_button` (when none is named, the
+    // form's only visible button); Escape presses `cancel_button`, and without one it
+    // closes the form as its frame does.
+    std::string default_button;
+    std::string cancel_button;
+
     std::function<void()> on_load;
     std::function<void()> on_frame_close;
     // Reports an error that escaped a handler (set by the window code, which
@@ -128,11 +144,17 @@ public:
     bool select(std::string_view name, int item, int index = -1);
     bool lose_focus(std::string_view name, int index = -1);
     bool choose_menu(std::string_view name);
+    // Return and Escape, as the user presses them anywhere in the form.
+    bool press_return();
+    bool press_escape();
+    // The button Return presses: the named default, or the only visible button; null
+    // when there is none.
+    const Control* return_button() const;
 
     // Runs a handler; a run-time error that escapes it goes to on_error.
     void dispatch(const std::function<void()>& handler);
 
-private:
+  private:
     std::string name_;
     Surface surface_;
     std::vector<std::unique_ptr<Control>> controls_;

@@ -15,16 +15,16 @@ enum class Buttons { Ok, OkCancel, YesNo };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct FileRequest {
-    bool save = false;             // save dialog (else open dialog)
+    bool save = false;  // save dialog (else open dialog)
     std::string title;
-    std::string filter;            // "Description|pattern|Description|pattern"
-    int filter_index = 1;          // 1-based entry shown first
-    bool overwrite_prompt = false; // save dialog asks before replacing a file
-    std::string file_name;         // proposed name
+    std::string filter;             // "Description|pattern|Description|pattern"
+    int filter_index = 1;           // 1-based entry shown first
+    bool overwrite_prompt = false;  // save dialog asks before replacing a file
+    std::string file_name;          // proposed name
 };
 
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
 
     virtual Answer message(const std::string& title, const std::string& text,
@@ -37,7 +37,7 @@ public:
     // Loads the form and shows it beside the main window; returns at once.
     void show(Form& form);
 
-protected:
+  protected:
     virtual void run_modal(Form& form) = 0;
     virtual void run_modeless(Form& form) = 0;
 };

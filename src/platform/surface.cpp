@@ -28,8 +28,8 @@ void Surface::dot(double x, double y) {
 }
 
 void Surface::line(double x1, double y1, double x2, double y2) {
-    items_.push_back(LineItem{x1, y1, x2, y2, nx(x1), ny(y1), nx(x2), ny(y2), foreground_,
-                              draw_width_, style_});
+    items_.push_back(
+        LineItem{x1, y1, x2, y2, nx(x1), ny(y1), nx(x2), ny(y2), foreground_, draw_width_, style_});
     ++revision_;
 }
 

@@ -25,7 +25,7 @@ struct DotItem {
     double x, y;    // user coordinates
     double nx, ny;  // 0..1 across the scale, from the left and the top
     Color color;
-    int width;      // pixels
+    int width;  // pixels
 };
 
 struct LineItem {
@@ -54,7 +54,7 @@ struct TextItem {
 using DisplayItem = std::variant<DotItem, LineItem, TextItem>;
 
 class Surface {
-public:
+  public:
     Surface();
 
     // User coordinates: x runs from left to left + width, y from top to top + height
@@ -87,7 +87,7 @@ public:
     // Grows with every change, so a view repaints only when something changed.
     std::uint64_t revision() const { return revision_; }
 
-private:
+  private:
     double nx(double x) const;
     double ny(double y) const;
 

@@ -20,7 +20,8 @@ std::optional<double> point_x(double i, double n) {
 }
 
 void draw_point(Surface& canvas, const Workspace& ws, int i) {
-    if (auto x = point_x(i, ws.Num_Puntos)) canvas.dot(*x, static_cast<double>(ws.Espectro(i)) * 50);
+    if (auto x = point_x(i, ws.Num_Puntos))
+        canvas.dot(*x, static_cast<double>(ws.Espectro(i)) * 50);
 }
 
 void draw_points(Surface& canvas, const Workspace& ws, const PointArray& values) {

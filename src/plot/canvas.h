@@ -17,10 +17,10 @@
 
 namespace lumo {
 
-inline constexpr int kBackgroundColour = 9;   // light blue
-inline constexpr int kTraceColour = 15;       // white
-inline constexpr int kInput1Colour = 13;      // light magenta (double spectrum)
-inline constexpr int kInput2Colour = 14;      // yellow (double spectrum)
+inline constexpr int kBackgroundColour = 9;  // light blue
+inline constexpr int kTraceColour = 15;      // white
+inline constexpr int kInput1Colour = 13;     // light magenta (double spectrum)
+inline constexpr int kInput2Colour = 14;     // yellow (double spectrum)
 
 // Initialises a canvas: background (which erases it), drawing colour, the
 // 0..500 scale with y upwards, and the eight tick marks (the four bottom ones,

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,24 +45,25 @@ QIcon standard_icon(const std::string& name) {
 
 Qt::CursorShape cursor_shape(MousePointer p) {
     switch (p) {
-        case MousePointer::Hourglass: return Qt::WaitCursor;
-        case MousePointer::Crosshair: return Qt::CrossCursor;
-        default: return Qt::ArrowCursor;
+        case MousePointer::Hourglass:
+            return Qt::WaitCursor;
+        case MousePointer::Crosshair:
+            return Qt::CrossCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
-QString colour_css(Color c) {
-    return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
-}
+QString colour_css(Color c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b); }
 }  // namespace
 
 // The panel under the menu bar: the form's face, with its background and the
 // texts printed on it, on which the controls stand at their scaled places.
 class Panel : public QWidget {
-public:
+  public:
     explicit Panel(FormView& view) : QWidget(&view), view_(view) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), to_qcolor(view_.form().back));
@@ -71,7 +72,7 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override { view_.layout_controls(); }
 
-private:
+  private:
     FormView& view_;
 };
 
@@ -90,7 +91,8 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     build_controls();
     const int w = static_cast<int>(std::lround(form_.size.width / 15.0));
     const int h = static_cast<int>(std::lround(form_.size.height / 15.0));
-    panel_->setMinimumSize(form_.border == BorderStyle::FixedDialog ? QSize(w, h) : QSize(w / 2, h / 2));
+    panel_->setMinimumSize(form_.border == BorderStyle::FixedDialog ? QSize(w, h)
+                                                                    : QSize(w / 2, h / 2));
     if (form_.border == BorderStyle::FixedDialog) panel_->setFixedSize(w, h);
     resize(w, h + (menu_bar_ ? menu_bar_->sizeHint().height() : 0));
     open_views().append(this);
@@ -115,17 +117,20 @@ double FormView::px_per_twip() const {
 void FormView::build_menu(QMenu* parent_menu, std::vector<MenuItem>& items) {
     for (MenuItem& m : items) {
         if (!m.children.empty()) {
-            QMenu* sub = parent_menu ? parent_menu->addMenu(q(m.caption)) : menu_bar_->addMenu(q(m.caption));
+            QMenu* sub =
+                parent_menu ? parent_menu->addMenu(q(m.caption)) : menu_bar_->addMenu(q(m.caption));
             sub->setObjectName(q(m.name));
             menus_[q(m.name)] = sub;
             build_menu(sub, m.children);
             continue;
         }
-        QAction* a = parent_menu ? parent_menu->addAction(q(m.caption)) : menu_bar_->addAction(q(m.caption));
+        QAction* a =
+            parent_menu ? parent_menu->addAction(q(m.caption)) : menu_bar_->addAction(q(m.caption));
         a->setObjectName(q(m.name));
         actions_[q(m.name)] = a;
         const std::string name = m.name;
-        connect(a, &QAction::triggered, this, [this, name] { forward([this, name] { form_.choose_menu(name); }); });
+        connect(a, &QAction::triggered, this,
+                [this, name] { forward([this, name] { form_.choose_menu(name); }); });
     }
 }
 
@@ -145,7 +150,8 @@ void FormView::build_controls() {
         switch (c->kind) {
             case ControlKind::Button: {
                 auto* b = new QPushButton(parent);
-                connect(b, &QPushButton::clicked, this, [this, name, index] { forward([=, this] { form_.click(name, index); }); });
+                connect(b, &QPushButton::clicked, this,
+                        [this, name, index] { forward([=, this] { form_.click(name, index); }); });
                 w = b;
                 break;
             }
@@ -153,20 +159,23 @@ void FormView::build_controls() {
                 auto* b = new QToolButton(parent);
                 b->setIcon(standard_icon(c->icon));
                 b->setAutoRaise(false);
-                connect(b, &QToolButton::clicked, this, [this, name, index] { forward([=, this] { form_.click(name, index); }); });
+                connect(b, &QToolButton::clicked, this,
+                        [this, name, index] { forward([=, this] { form_.click(name, index); }); });
                 w = b;
                 break;
             }
             case ControlKind::Option: {
                 auto* b = new QRadioButton(parent);
                 b->setAutoExclusive(false);  // the form keeps the group
-                connect(b, &QRadioButton::clicked, this, [this, name, index] { forward([=, this] { form_.click(name, index); }); });
+                connect(b, &QRadioButton::clicked, this,
+                        [this, name, index] { forward([=, this] { form_.click(name, index); }); });
                 w = b;
                 break;
             }
             case ControlKind::Check: {
                 auto* b = new QCheckBox(parent);
-                connect(b, &QCheckBox::clicked, this, [this, name, index] { forward([=, this] { form_.click(name, index); }); });
+                connect(b, &QCheckBox::clicked, this,
+                        [this, name, index] { forward([=, this] { form_.click(name, index); }); });
                 w = b;
                 break;
             }
@@ -196,10 +205,11 @@ void FormView::build_controls() {
             }
             case ControlKind::List: {
                 auto* l = new QListWidget(parent);
-                connect(l, &QListWidget::itemClicked, this, [this, l, name, index](QListWidgetItem* it) {
-                    const int row = l->row(it);
-                    forward([=, this] { form_.select(name, row, index); });
-                });
+                connect(l, &QListWidget::itemClicked, this,
+                        [this, l, name, index](QListWidgetItem* it) {
+                            const int row = l->row(it);
+                            forward([=, this] { form_.select(name, row, index); });
+                        });
                 w = l;
                 break;
             }

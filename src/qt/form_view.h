@@ -22,7 +22,7 @@ class CanvasWidget;
 
 class FormView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit FormView(Form& form, QWidget* parent = nullptr);
     ~FormView() override;
 
@@ -41,13 +41,13 @@ public:
     QAction* action_for(const std::string& name) const;
     QMenuBar* menu_bar() const { return menu_bar_; }
 
-signals:
+  signals:
     void closed();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     friend class Panel;
     void build_controls();
     void build_menu(QMenu* parent_menu, std::vector<MenuItem>& items);
@@ -74,19 +74,19 @@ private:
 // size and turns a mouse press into user coordinates.
 class CanvasWidget : public QWidget {
     Q_OBJECT
-public:
+  public:
     CanvasWidget(Control& control, QWidget* parent);
     Control& control() { return control_; }
     void refresh();
 
-signals:
+  signals:
     void pressed(const lumo::MouseEvent& e);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
 
-private:
+  private:
     Control& control_;
     std::uint64_t painted_revision_ = ~std::uint64_t{0};
 };

@@ -46,16 +46,28 @@ Answer QtPrompter::message(const std::string& title, const std::string& text, Bu
     box.setWindowTitle(q(title));
     box.setText(q(text));
     switch (buttons) {
-        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case Buttons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
     }
     const int r = box.exec();
     switch (r) {
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        default: return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::OkCancel && r != QMessageBox::Ok ? Answer::Cancel : Answer::Ok;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return buttons == Buttons::YesNo                              ? Answer::No
+                   : buttons == Buttons::OkCancel && r != QMessageBox::Ok ? Answer::Cancel
+                                                                          : Answer::Ok;
     }
 }
 
@@ -103,23 +115,35 @@ QtTimer::QtTimer() {
     clock_.start();
 }
 
+void QtTimer::restart(int period_ms, int first) {
+    period_ms_ = period_ms < 1 ? 1 : period_ms;
+    start_ns_ = clock_.nsecsElapsed();
+    done_ = 0;
+    first_ = first;
+    schedule();
+}
+
+qint64 QtTimer::deadline_ns() const {
+    return start_ns_ + (done_ + first_) * qint64(period_ms_) * 1000000;
+}
+
 void QtTimer::set_interval(int ms) {
     interval_ms_ = ms < 1 ? 1 : ms;
-    if (enabled_) {
-        next_deadline_ns_ = clock_.nsecsElapsed() + qint64(interval_ms_) * 1000000;
-        schedule();
-    }
+    if (enabled_) restart(interval_ms_, 1);
 }
 
 void QtTimer::set_enabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    if (on) {
-        next_deadline_ns_ = clock_.nsecsElapsed() + qint64(interval_ms_) * 1000000;
-        schedule();
-    } else {
+    if (on)
+        restart(interval_ms_, 1);
+    else
         timer_.stop();
-    }
+}
+
+void QtTimer::start_schedule(int period_ms) {
+    enabled_ = true;
+    restart(period_ms, 0);
 }
 
 // The system's timers count whole milliseconds and wake late by a fraction of
@@ -133,16 +157,17 @@ constexpr qint64 kWakeEarlyNs = 500000;
 }  // namespace
 
 void QtTimer::schedule() {
-    const qint64 wait_ns = next_deadline_ns_ - kWakeEarlyNs - clock_.nsecsElapsed();
+    const qint64 wait_ns = deadline_ns() - kWakeEarlyNs - clock_.nsecsElapsed();
     timer_.start(wait_ns <= 0 ? 0 : static_cast<int>(wait_ns / 1000000));
 }
 
 void QtTimer::on_timeout() {
     if (!enabled_) return;
-    if (in_handler_) return;  // the handler below re-arms the grid when it returns
+    if (in_handler_) return;  // the handler below schedules the next tick when it returns
     // Wait out the sub-millisecond rest of the deadline, so ticks do not run early.
-    while (clock_.nsecsElapsed() < next_deadline_ns_) {
+    while (clock_.nsecsElapsed() < deadline_ns()) {
     }
+    ++done_;
     in_handler_ = true;
     fire();
     in_handler_ = false;
@@ -150,14 +175,21 @@ void QtTimer::on_timeout() {
     // end of a scan) reaches the screen now, not at the user's next event.
     FormView::sync_all();
     if (!enabled_) return;
-    next_deadline_ns_ += qint64(interval_ms_) * 1000000;
-    const qint64 now = clock_.nsecsElapsed();
-    if (next_deadline_ns_ < now) next_deadline_ns_ = now + qint64(interval_ms_) * 1000000;
+    // An overdue deadline gives a wait of 0: the tick runs at once.
     schedule();
 }
 
 std::string QtClock::short_date() const {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+double QtClock::seconds() const {
+    static QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return steady.nsecsElapsed() / 1e9;
 }
 
 std::string QtClock::time_of_day() const {
@@ -170,14 +202,15 @@ void QtClipboard::set_text(const std::string& text) {
 
 std::string QtClipboard::text() const { return QGuiApplication::clipboard()->text().toStdString(); }
 
-void QtPrinter::print_form(const Form& form) {
+PrintResult QtPrinter::print_form(const Form& form) {
     FormView* view = FormView::find(form);
-    if (!view) return;
+    if (!view) return PrintResult{"la ventana no está a la vista", {}};
     QPrinter printer(QPrinter::HighResolution);
     if (!pdf_folder_.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir(q(pdf_folder_)).filePath(
-            QStringLiteral("%1-%2.pdf").arg(q(form.name())).arg(++printed_)));
+        printer.setOutputFileName(
+            QDir(q(pdf_folder_))
+                .filePath(QStringLiteral("%1-%2.pdf").arg(q(form.name())).arg(++printed_)));
     }
     QPainter p(&printer);
     const QPixmap image = view->grab();
@@ -186,6 +219,26 @@ void QtPrinter::print_form(const Form& form) {
     p.setViewport(page.x(), page.y(), size.width(), size.height());
     p.setWindow(image.rect());
     p.drawPixmap(0, 0, image);
+    return {};
+}
+
+PrintResult QtPrinter::print_lines(const LinePage& page) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!pdf_folder_.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(
+            QDir(q(pdf_folder_)).filePath(QStringLiteral("Plotter-%1.pdf").arg(++printed_)));
+    }
+    QPainter p(&printer);
+    const QRect r = p.viewport();
+    p.setWindow(QRectF(page.left, page.top, page.width, page.height).toRect());
+    p.setViewport(r);
+    for (const auto& l : page.lines) p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+    return {};
+}
+
+PrintResult QtPrinter::export_form(const Form&, const std::string&) {
+    return PrintResult{"la exportación no está disponible", {}};
 }
 
 void QtApplication::quit() {

@@ -12,48 +12,57 @@
 namespace lumo::qt {
 
 class QtPrompter : public Prompter {
-public:
+  public:
     Answer message(const std::string& title, const std::string& text, Buttons buttons) override;
     std::optional<std::string> choose_file(const FileRequest& request) override;
 
-protected:
+  protected:
     void run_modal(Form& form) override;
     void run_modeless(Form& form) override;
 };
 
-// A precise timer whose ticks keep to a fixed grid: each deadline is the
-// previous one plus the interval, so lateness does not accumulate over a
-// scan. A tick that falls due while the previous tick's handler is still
-// running (it showed a modal message) is not delivered; the grid starts anew
-// from the end of that handler.
+// A precise timer. With set_enabled(true) the ticks come every interval from that
+// moment; with start_schedule(period) tick k is due k x period after the start.
+// Either way each deadline is counted from the start, never from the tick before,
+// so lateness does not accumulate. A tick that falls due while the previous
+// tick's handler is still running (it showed a modal message) waits until that
+// handler returns; then every overdue tick runs at once, one after another, and
+// the later ones keep their own times.
 class QtTimer : public QObject, public Timer {
-public:
+  public:
     QtTimer();
     void set_interval(int ms) override;
     int interval() const override { return interval_ms_; }
     void set_enabled(bool on) override;
     bool enabled() const override { return enabled_; }
+    void start_schedule(int period_ms) override;
 
-private:
+  private:
+    void restart(int period_ms, int first);
+    qint64 deadline_ns() const;
     void schedule();
     void on_timeout();
 
     QTimer timer_;
     QElapsedTimer clock_;
-    qint64 next_deadline_ns_ = 0;
+    qint64 start_ns_ = 0;
+    qint64 done_ = 0;
+    int first_ = 1;
+    int period_ms_ = 50;
     int interval_ms_ = 50;
     bool enabled_ = false;
     bool in_handler_ = false;
 };
 
 class QtClock : public Clock {
-public:
+  public:
     std::string short_date() const override;
     std::string time_of_day() const override;
+    double seconds() const override;
 };
 
 class QtClipboard : public Clipboard {
-public:
+  public:
     void set_text(const std::string& text) override;
     std::string text() const override;
 };
@@ -61,17 +70,19 @@ public:
 // Prints a window's image on the default printer, or into a PDF file in
 // `pdf_folder` when that setting is given.
 class QtPrinter : public Printer {
-public:
+  public:
     explicit QtPrinter(std::string pdf_folder = {}) : pdf_folder_(std::move(pdf_folder)) {}
-    void print_form(const Form& form) override;
+    PrintResult print_form(const Form& form) override;
+    PrintResult print_lines(const LinePage& page) override;
+    PrintResult export_form(const Form& form, const std::string& path) override;
 
-private:
+  private:
     std::string pdf_folder_;
     int printed_ = 0;
 };
 
 class QtApplication : public Application {
-public:
+  public:
     void quit() override;
 };
 

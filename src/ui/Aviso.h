@@ -10,13 +10,13 @@
 namespace lumo {
 
 class Aviso : public Form {
-public:
+  public:
     explicit Aviso(Workspace& ws);
 
     void Command1_Click();  // "Aceptar"
     void Command2_Click();  // "Cancelar"
 
-private:
+  private:
     Workspace& ws_;
 };
 

@@ -8,8 +8,8 @@ Aviso1::Aviso1(Workspace& ws) : Form("Aviso1"), ws_(ws) {
     caption = "Aviso";
     size = {0, 0, 6120, 1800};
     border = BorderStyle::FixedDialog;
-    Control& text = add(label("Label1", "No se ha salvado el espectro en pantalla",
-                              {240, 240, 5640, 480}));
+    Control& text =
+        add(label("Label1", "No se ha salvado el espectro en pantalla", {240, 240, 5640, 480}));
     text.fore = rgb(192, 0, 0);
     text.font = Font{"MS Sans Serif", 12, true};
     add(button("Command2", "Continuar sin salvar", {240, 1020, 2640, 495})).on_click = [this] {

@@ -8,13 +8,13 @@
 namespace lumo {
 
 class Aviso1 : public Form {
-public:
+  public:
     explicit Aviso1(Workspace& ws);
 
     void Command2_Click();  // "Continuar sin salvar"
     void Command1_Click();  // "Detener la operación en curso"
 
-private:
+  private:
     Workspace& ws_;
 };
 

@@ -14,11 +14,20 @@ struct SlotLabel {
     bool indented;
 };
 const SlotLabel kLabels[kInfoTexts] = {
-    {"Muestra:", false},          {"Monocromador:", false},     {"Rendijas:", true},
-    {"Velocidad:", true},         {"Detector:", false},         {"Amplificador:", false},
-    {"Escala:", true},            {"Constante de tiempo:", true}, {"Intervalo de barrido:", false},
-    {"Tiempo de barrido", false}, {"Presión:", false},          {"Temperatura:", false},
-    {"Fecha:", false},            {"Otros datos de interés:", false},
+    {"Muestra:", false},
+    {"Monocromador:", false},
+    {"Rendijas:", true},
+    {"Velocidad:", true},
+    {"Detector:", false},
+    {"Amplificador:", false},
+    {"Escala:", true},
+    {"Constante de tiempo:", true},
+    {"Intervalo de barrido:", false},
+    {"Tiempo de barrido", false},
+    {"Presión:", false},
+    {"Temperatura:", false},
+    {"Fecha:", false},
+    {"Otros datos de interés:", false},
 };
 
 constexpr int kFechaSlot = 12;

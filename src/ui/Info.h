@@ -11,14 +11,14 @@
 namespace lumo {
 
 class Info : public Form {
-public:
+  public:
     Info(Workspace& ws, Clock& clock);
 
     void Form_Load();
     void Command1_Click();  // "Aceptar"
     void Command2_Click();  // "Cancelar"
 
-private:
+  private:
     Workspace& ws_;
     Clock& clock_;
 };

@@ -13,10 +13,8 @@ namespace lumo {
 namespace {
 const char* const kToolbar[][3] = {
     // button, picture, the menu item it runs
-    {"SSCommand2", "save", "Menu_Fichero_Salvar"},
-    {"SSCommand1", "open", "Menu_Fichero_Cargar"},
-    {"SSCommand3", "settings", "Menu_Condiciones"},
-    {"SSCommand4", "start", "Menu_Lanzar"},
+    {"SSCommand2", "save", "Menu_Fichero_Salvar"},  {"SSCommand1", "open", "Menu_Fichero_Cargar"},
+    {"SSCommand3", "settings", "Menu_Condiciones"}, {"SSCommand4", "start", "Menu_Lanzar"},
     {"SSCommand5", "stop", "Menu_Detener"},
 };
 }  // namespace
@@ -71,90 +69,159 @@ void Lumo::declare_controls() {
 }
 
 void Lumo::declare_menu() {
-    auto reg = [](const std::string& prefix, const std::string& y_caption = "Registro Y",
-                  std::function<void(char)> run = {}) {
-        std::vector<MenuItem> items;
-        for (char r : {'X', 'Y', 'Z'}) {
-            const std::string caption = r == 'Y' ? y_caption : std::string("Registro ") + r;
-            items.push_back(item(prefix + r, caption, run ? std::function<void()>([run, r] { run(r); })
-                                                          : std::function<void()>()));
-        }
-        return items;
+    // The menu bar, item by item: name and caption. Each subject's handler file wires the
+    // items it runs (wire_*_menu); an item that nothing wires stays greyed out.
+    auto registers = [](const std::string& prefix, const std::string& y_caption = "Registro Y") {
+        return std::vector<MenuItem>{item(prefix + "X", "Registro X"),
+                                     item(prefix + "Y", y_caption),
+                                     item(prefix + "Z", "Registro Z")};
     };
     auto& m = menu();
     m.push_back(submenu("Menu_Fichero", "Fichero",
-                     {item("Menu_Fichero_Salvar", "Salvar", [this] { Menu_Fichero_Salvar_Click(); }), item("Menu_Fichero_Cargar", "Cargar", [this] { Menu_Fichero_Cargar_Click(); }),
-                      item("Fichero_Copiar", "Copiar en portapapeles"),
-                      submenu("Menu_Fichero_Imprimir", "Imprimir",
-                           {item("Imprimir_Impresora", "Impresora"),
-                            item("Imprimir_Plotter", "Plotter")}),
-                      item("Menu_Fichero_Salir", "Salir", [this] { Menu_Fichero_Salir_Click(); })}));
+                        {
+                            item("Menu_Fichero_Salvar", "Salvar"),
+                            item("Menu_Fichero_Cargar", "Cargar"),
+                            item("Fichero_Copiar", "Copiar en portapapeles"),
+                            submenu("Menu_Fichero_Imprimir", "Imprimir",
+                                    {
+                                        item("Imprimir_Impresora", "Impresora"),
+                                        item("Imprimir_Plotter", "Plotter"),
+                                    }),
+                            item("Menu_Fichero_Salir", "Salir"),
+                        }));
     m.push_back(submenu("Detector", "Detección",
-                     {item("Signo_Senal", "Signo de la señal", [this] { Signo_Senal_Click(); }),
-                      item("Factor_Escala", "Factor de escala", [this] { Factor_Escala_Click(); }),
-                      submenu("Tarjeta", "Tarjeta",
-                           {item("Tarjeta_HPIB", "HPIB-BC", [this] { Tarjeta_HPIB_Click(); }), item("HPIB_LCK", "HPIB-LCK", [this] { HPIB_LCK_Click(); }),
-                            item("Tarjeta_PCL", "PCL", [this] { Tarjeta_PCL_Click(); }), item("Prueba", "Prueba", [this] { Prueba_Click(); })})}));
-    m.push_back(submenu(
-        "Menu_Barrido", "Barrido",
-        {submenu("Menu_Ajuste", "Ajuste del tiempo ",
-              {item("Ajuste_Parametros", "Parámetros", [this] { Ajuste_Parametros_Click(); }),
-               item("Prueba_Barrido", "Condiciones del barrido de prueba", [this] { Prueba_Barrido_Click(); }),
-               item("Menu_Comprobacion", "Comprobación intervalo de reloj", [this] { Menu_Comprobacion_Click(); })}),
-         item("Menu_NumeroPuntos", "Número de puntos", [this] { Menu_NumeroPuntos_Click(); }), item("Tipo_Espectro", "Tipo de espectro", [this] { Tipo_Espectro_Click(); }),
-         item("Menu_Condiciones", "Condiciones", [this] { Menu_Condiciones_Click(); }), item("Informa", "Información", [this] { Informa_Click(); }),
-         item("Menu_Lanzar", "Lanzar", [this] { Menu_Lanzar_Click(); }), item("Menu_Detener", "Detener", [this] { Menu_Detener_Click(); })}));
+                        {
+                            item("Signo_Senal", "Signo de la señal"),
+                            item("Factor_Escala", "Factor de escala"),
+                            submenu("Tarjeta", "Tarjeta",
+                                    {
+                                        item("Tarjeta_HPIB", "HPIB-BC"),
+                                        item("HPIB_LCK", "HPIB-LCK"),
+                                        item("Tarjeta_PCL", "PCL"),
+                                        item("Prueba", "Prueba"),
+                                    }),
+                        }));
+    m.push_back(
+        submenu("Menu_Barrido", "Barrido",
+                {
+                    submenu("Menu_Ajuste", "Ajuste del tiempo ",
+                            {
+                                item("Ajuste_Parametros", "Parámetros"),
+                                item("Prueba_Barrido", "Condiciones del barrido de prueba"),
+                                item("Menu_Comprobacion", "Comprobación intervalo de reloj"),
+                            }),
+                    item("Menu_NumeroPuntos", "Número de puntos"),
+                    item("Tipo_Espectro", "Tipo de espectro"),
+                    item("Menu_Condiciones", "Condiciones"),
+                    item("Informa", "Información"),
+                    item("Menu_Lanzar", "Lanzar"),
+                    item("Menu_Detener", "Detener"),
+                }));
     m.push_back(submenu(
         "Menu_Grafica", "Gráfica",
-        {item("Menu_Borrar", "Borrar", [this] { Menu_Borrar_Click(); }),
-         item("Menu_Dibujar", "Volver a dibujar", [this] { Menu_Dibujar_Click(); }),
-         item("Menu_Intensificar", "Intensificar el trazo", [this] { Menu_Intensificar_Click(); }),
-         item("Ampliar_Escala", "Ampliar escala eje X"),
-         item("Restablecer_Escala", "Restablecer  escala eje X"),
-         item("Menu_Suavizar", "Suavizar"),
-         submenu("Menu_Cero", "Desplazar nivel de cero",
-              {submenu("Cero_Todo", "Todo el espectro",
-                    {item("Cero_Manual", "Manual"),
-                     item("Cero_Automatico_Derecha", "Fijando el cero a la derecha"),
-                     item("Cero_Automático_Izquierda", "Fijando el cero a la izquierda")}),
-               item("Desplaza_izquierda", "Una parte a la izquierda"),
-               item("Desplaza_Derecha", "Una parte a la derecha")}),
-         submenu("Menu_Normalizar", "Normalizar con...",
-              {item("Normal_RegX", "Registro X"), item("Normal_RegY", "Registro Y"),
-               item("Normal_RegZ", "Registro Z"), item("Normal_Disco", "Espectro en disco")}),
-         submenu("Menu_Multiplicar", "Multiplicar",
-              {item("Multiplica_Todo", "Todo el espectro"),
-               item("Multiplica_Izquierda", "Una parte a la izquierda"),
-               item("Multiplica_Derecha", "Una parte a la derecha")}),
-         submenu("Menu_Sumar", "Sumar espectro...", reg("Suma")),
-         submenu("Menu_Restar", "Restar espectro...", reg("Resta")),
-         submenu("Menu_Desplazar", "Desplazar en lambda",
-              {item("DesplazaIzquierda", "Hacia la izquierda"),
-               item("DesplazaDerecha", "Hacia la derecha")}),
-         item("Menu_InvertirX", "Invertir eje X"), item("Grafica_Interpolar", "Interpolar ")}));
-    m.push_back(submenu("Menu_Registros", "Registros",
-                     {submenu("Menu_Copiar_En", "Copiar en...", reg("CopiarEn", "Registro Y", [this](char r) { Copiar_En_Click(r); })),
-                      submenu("Menu_Copiar_Desde", "Copiar desde...", reg("CopiarDesde", "Registro Y", [this](char r) { Copiar_Desde_Click(r); })),
-                      submenu("Menu_Mostrar", "Mostrar...", reg("Mostrar", "Registro Y", [this](char r) { Mostrar_Click(r); })),
-                      submenu("Menu_Registros_Salvar", "Salvar...", reg("Salvar_Registro", "RegistroY", [this](char r) { Salvar_Registro_Click(r); }))}));
+        {
+            item("Menu_Borrar", "Borrar"),
+            item("Menu_Dibujar", "Volver a dibujar"),
+            item("Menu_Intensificar", "Intensificar el trazo"),
+            item("Ampliar_Escala", "Ampliar escala eje X"),
+            item("Restablecer_Escala", "Restablecer  escala eje X"),
+            item("Menu_Suavizar", "Suavizar"),
+            submenu(
+                "Menu_Cero", "Desplazar nivel de cero",
+                {
+                    submenu("Cero_Todo", "Todo el espectro",
+                            {
+                                item("Cero_Manual", "Manual"),
+                                item("Cero_Automatico_Derecha", "Fijando el cero a la derecha"),
+                                item("Cero_Automático_Izquierda", "Fijando el cero a la izquierda"),
+                            }),
+                    item("Desplaza_izquierda", "Una parte a la izquierda"),
+                    item("Desplaza_Derecha", "Una parte a la derecha"),
+                }),
+            submenu("Menu_Normalizar", "Normalizar con...",
+                    {
+                        item("Normal_RegX", "Registro X"),
+                        item("Normal_RegY", "Registro Y"),
+                        item("Normal_RegZ", "Registro Z"),
+                        item("Normal_Disco", "Espectro en disco"),
+                    }),
+            submenu("Menu_Multiplicar", "Multiplicar",
+                    {
+                        item("Multiplica_Todo", "Todo el espectro"),
+                        item("Multiplica_Izquierda", "Una parte a la izquierda"),
+                        item("Multiplica_Derecha", "Una parte a la derecha"),
+                    }),
+            submenu("Menu_Sumar", "Sumar espectro...", registers("Suma")),
+            submenu("Menu_Restar", "Restar espectro...", registers("Resta")),
+            submenu("Menu_Desplazar", "Desplazar en lambda",
+                    {
+                        item("DesplazaIzquierda", "Hacia la izquierda"),
+                        item("DesplazaDerecha", "Hacia la derecha"),
+                    }),
+            item("Menu_InvertirX", "Invertir eje X"),
+            item("Grafica_Interpolar", "Interpolar "),
+        }));
+    m.push_back(
+        submenu("Menu_Registros", "Registros",
+                {
+                    submenu("Menu_Copiar_En", "Copiar en...", registers("CopiarEn")),
+                    submenu("Menu_Copiar_Desde", "Copiar desde...", registers("CopiarDesde")),
+                    submenu("Menu_Mostrar", "Mostrar...", registers("Mostrar")),
+                    submenu("Menu_Registros_Salvar", "Salvar...",
+                            registers("Salvar_Registro", "RegistroY")),
+                }));
     m.push_back(submenu("Menu_Muestra", "Muestra",
-                     {submenu("Muestra_Maximos", "Máximos de interferencia",
-                           {item("Muestra_Acum_Max", "Acumular Máximos"),
-                            item("Muestra_Salvar_Max", "Salvar Máximos")}),
-                      item("Muestra_Calc_Grosor", "Calcular grosor"),
-                      submenu("Muestra_Siguepicos", "Seguimiento de picos",
-                           {item("Acumula_Picos", "Acumular"), item("Salvar_Picos", "Salvar")})}));
+                        {
+                            submenu("Muestra_Maximos", "Máximos de interferencia",
+                                    {
+                                        item("Muestra_Acum_Max", "Acumular Máximos"),
+                                        item("Muestra_Salvar_Max", "Salvar Máximos"),
+                                    }),
+                            item("Muestra_Calc_Grosor", "Calcular grosor"),
+                            submenu("Muestra_Siguepicos", "Seguimiento de picos",
+                                    {
+                                        item("Acumula_Picos", "Acumular"),
+                                        item("Salvar_Picos", "Salvar"),
+                                    }),
+                        }));
     m.push_back(submenu("Menu_Calculo", "Cálculo",
-                     {item("Espec_Energia", "Espectro en energía"),
-                      submenu("Menu_Absorcion", "Coeficiente de absorción",
-                           {item("Absorcion_Limites", "Límites "),
-                            item("Absorcion_Calcular", "Calcular"),
-                            item("Ver_Espectros", "Ver espectros en disco")}),
-                      item("Calc_deriv", "Derivada"),
-                      submenu("Menu_Presion", "Calcular presión",
-                           {item("Pres_Neon", "Con referencia de neon"),
-                            item("Pres_Ocean", "Con HR200/Ocean")}),
-                      item("Ver_presion", "Ver grafica presión")}));
+                        {
+                            item("Espec_Energia", "Espectro en energía"),
+                            submenu("Menu_Absorcion", "Coeficiente de absorción",
+                                    {
+                                        item("Absorcion_Limites", "Límites "),
+                                        item("Absorcion_Calcular", "Calcular"),
+                                        item("Ver_Espectros", "Ver espectros en disco"),
+                                    }),
+                            item("Calc_deriv", "Derivada"),
+                            submenu("Menu_Presion", "Calcular presión",
+                                    {
+                                        item("Pres_Neon", "Con referencia de neon"),
+                                        item("Pres_Ocean", "Con HR200/Ocean"),
+                                    }),
+                            item("Ver_presion", "Ver grafica presión"),
+                        }));
+    wire_window_menu();
+    wire_scan_menu();
+    wire_file_menu();
+    wire_register_menu();
+    wire_plot_operations_menu();
+    wire_output_menu();
+    wire_energy_menu();
+    wire_sample_menu();
+}
+
+void Lumo::on_menu(std::string_view name, std::function<void()> handler) {
+    MenuItem& m = menu_item(name);
+    m.on_click = std::move(handler);
+    m.enabled = true;
+}
+
+void Lumo::wire_window_menu() {
+    on_menu("Menu_Fichero_Salir", [this] { Menu_Fichero_Salir_Click(); });
+    on_menu("Menu_Borrar", [this] { Menu_Borrar_Click(); });
+    on_menu("Menu_Dibujar", [this] { Menu_Dibujar_Click(); });
+    on_menu("Menu_Intensificar", [this] { Menu_Intensificar_Click(); });
 }
 
 void Lumo::link_toolbar() {

@@ -8,7 +8,9 @@
 // (Lumo_*.cpp), so that no file grows past reading size.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "acquisition/card_state.h"
 #include "acquisition/instruments.h"
@@ -21,7 +23,7 @@
 namespace lumo {
 
 class Lumo : public Form {
-public:
+  public:
     Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings settings);
 
     Workspace& ws() { return ws_; }
@@ -88,9 +90,32 @@ public:
     void Salvar_Registro_Click(char r);
     // --- end of files and registers ------------------------------------------
 
-private:
+    // --- Plot operations (Lumo_Grafica.cpp) ----------------------------------
+    // --- end of plot operations ----------------------------------------------
+
+    // --- Clipboard, printing, export and the derivative (Lumo_Salida.cpp) -----
+    // --- end of clipboard, printing, export and the derivative ---------------
+
+    // --- Energy spectrum (Lumo_Energia.cpp) -----------------------------------
+    // --- end of energy spectrum ----------------------------------------------
+
+    // --- Sample analysis (Lumo_Muestra.cpp) -----------------------------------
+    // --- end of sample analysis ----------------------------------------------
+
+  private:
     void declare_controls();
     void declare_menu();
+    // Makes a menu item run `handler` and enables it.
+    void on_menu(std::string_view name, std::function<void()> handler);
+    // Each subject's handler file wires the menu items it runs.
+    void wire_window_menu();           // Lumo.cpp
+    void wire_scan_menu();             // Lumo_Barrido.cpp
+    void wire_file_menu();             // Lumo_Fichero.cpp
+    void wire_register_menu();         // Lumo_Registros.cpp
+    void wire_plot_operations_menu();  // Lumo_Grafica.cpp
+    void wire_output_menu();           // Lumo_Salida.cpp
+    void wire_energy_menu();           // Lumo_Energia.cpp
+    void wire_sample_menu();           // Lumo_Muestra.cpp
     // Keeps each toolbar button enabled exactly when the menu item it runs is.
     void link_toolbar();
 

@@ -1,8 +1,6 @@
 // The main window's scan and scan-settings commands: Lanzar, Detener and the
 // tick of Reloj (the scan itself is in acquisition/scan.h), the settings
 // dialogs of the "Barrido" menu and the detector choices of "Detección".
-#include "ui/Lumo.h"
-
 #include "acquisition/scan.h"
 #include "files/number_text.h"
 #include "files/run_error.h"
@@ -10,6 +8,7 @@
 #include "ui/Condicio.h"
 #include "ui/FSigno.h"
 #include "ui/Factor_Ampli.h"
+#include "ui/Lumo.h"
 #include "ui/Motor.h"
 #include "ui/NPuntos.h"
 #include "ui/Param.h"
@@ -47,9 +46,26 @@ class MainWindowScan final : public ScanWindow {
 
 }  // namespace
 
+void Lumo::wire_scan_menu() {
+    on_menu("Signo_Senal", [this] { Signo_Senal_Click(); });
+    on_menu("Factor_Escala", [this] { Factor_Escala_Click(); });
+    on_menu("Tarjeta_HPIB", [this] { Tarjeta_HPIB_Click(); });
+    on_menu("HPIB_LCK", [this] { HPIB_LCK_Click(); });
+    on_menu("Tarjeta_PCL", [this] { Tarjeta_PCL_Click(); });
+    on_menu("Prueba", [this] { Prueba_Click(); });
+    on_menu("Ajuste_Parametros", [this] { Ajuste_Parametros_Click(); });
+    on_menu("Prueba_Barrido", [this] { Prueba_Barrido_Click(); });
+    on_menu("Menu_Comprobacion", [this] { Menu_Comprobacion_Click(); });
+    on_menu("Menu_NumeroPuntos", [this] { Menu_NumeroPuntos_Click(); });
+    on_menu("Tipo_Espectro", [this] { Tipo_Espectro_Click(); });
+    on_menu("Menu_Condiciones", [this] { Menu_Condiciones_Click(); });
+    on_menu("Menu_Lanzar", [this] { Menu_Lanzar_Click(); });
+    on_menu("Menu_Detener", [this] { Menu_Detener_Click(); });
+}
+
 ScanContext Lumo::scan_context(ScanWindow& window) {
-    return ScanContext{ws_,   instruments_.hpib, instruments_.card, card_,
-                       scan_, pf_.timer,         pf_.prompter,      window};
+    return ScanContext{ws_,       instruments_.hpib, instruments_.card, card_, scan_,
+                       pf_.timer, pf_.clock,         pf_.prompter,      window};
 }
 
 void Lumo::Menu_Lanzar_Click() {

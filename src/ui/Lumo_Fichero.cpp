@@ -1,19 +1,24 @@
 // The main window's spectrum file commands and the information dialog.
-#include "ui/Lumo.h"
-
 #include <string>
 
+#include "files/asc_file.h"
 #include "files/file_io.h"
 #include "files/run_error.h"
-#include "files/asc_file.h"
 #include "plot/canvas.h"
 #include "ui/Info.h"
+#include "ui/Lumo.h"
 
 namespace lumo {
 
 namespace {
 const char* const kCaptionSalvado = "Adquisición de espectros: espectro salvado en";
 }  // namespace
+
+void Lumo::wire_file_menu() {
+    on_menu("Menu_Fichero_Salvar", [this] { Menu_Fichero_Salvar_Click(); });
+    on_menu("Menu_Fichero_Cargar", [this] { Menu_Fichero_Cargar_Click(); });
+    on_menu("Informa", [this] { Informa_Click(); });
+}
 
 void Lumo::Menu_Fichero_Salvar_Click() {
     const auto path = pf_.prompter.choose_file(data_file_request(true, ws_.Fichero_Datos));

@@ -1,17 +1,16 @@
 // The main window's register commands: "Registros" > "Copiar en...", "Copiar desde...",
 // "Mostrar..." and "Salvar...", one entry per register X, Y, Z.
-#include "ui/Lumo.h"
-
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "files/asc_file.h"
 #include "files/file_io.h"
 #include "files/run_error.h"
-#include "files/asc_file.h"
 #include "operations/registers.h"
 #include "plot/canvas.h"
 #include "ui/Aviso.h"
+#include "ui/Lumo.h"
 #include "ui/messages.h"
 
 namespace lumo {
@@ -52,6 +51,15 @@ void Escribir_Registro(Lumo& w, char r) {
 }
 
 }  // namespace
+
+void Lumo::wire_register_menu() {
+    for (char r : {'X', 'Y', 'Z'}) {
+        on_menu(std::string("CopiarEn") + r, [this, r] { Copiar_En_Click(r); });
+        on_menu(std::string("CopiarDesde") + r, [this, r] { Copiar_Desde_Click(r); });
+        on_menu(std::string("Mostrar") + r, [this, r] { Mostrar_Click(r); });
+        on_menu(std::string("Salvar_Registro") + r, [this, r] { Salvar_Registro_Click(r); });
+    }
+}
 
 void Lumo::Copiar_En_Click(char r) { copy_into_register(ws_, r); }
 

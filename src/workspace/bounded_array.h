@@ -14,7 +14,7 @@ template <class T, int Lo, int Hi>
 class BoundedArray {
     static_assert(Hi >= Lo);
 
-public:
+  public:
     static constexpr int lower = Lo;
     static constexpr int upper = Hi;
 
@@ -29,7 +29,7 @@ public:
     void fill(const T& v) { values_.fill(v); }
     friend bool operator==(const BoundedArray&, const BoundedArray&) = default;
 
-private:
+  private:
     static void check(int i) {
         if (i < Lo || i > Hi) throw RunError(9);
     }

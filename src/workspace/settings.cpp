@@ -34,8 +34,7 @@ Settings resolve_settings(const std::vector<std::string>& args, const Environmen
         }
         s.ini_path = (base / "lumo" / "lumo.ini").string();
     }
-    s.password_path =
-        (std::filesystem::path(s.ini_path).parent_path() / "lumo.password").string();
+    s.password_path = (std::filesystem::path(s.ini_path).parent_path() / "lumo.password").string();
     return s;
 }
 

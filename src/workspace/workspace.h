@@ -30,9 +30,9 @@ inline constexpr double kSaved = 2;    // saved, or nothing to protect
 
 struct Workspace {
     // Spectrum on screen.
-    double Num_Puntos = 0;   // N, 1..5000
-    double Lon1 = 0;         // nm
-    double Lon2 = 0;         // nm; point i lies at Lon1 + (i - 1) (Lon2 - Lon1) / N
+    double Num_Puntos = 0;  // N, 1..5000
+    double Lon1 = 0;        // nm
+    double Lon2 = 0;        // nm; point i lies at Lon1 + (i - 1) (Lon2 - Lon1) / N
     PointArray Espectro;
     PointArray Traza1, Traza2;
     double Lon1_Aux = 0;
@@ -50,9 +50,9 @@ struct Workspace {
     double Modo_Espectro = 0;  // 1 simple, 2 double
     std::int16_t Signo_Detector = 0;
     double Factor_Amplificador = 0;
-    double Duracion = 0;             // s
+    double Duracion = 0;               // s
     std::int32_t Intervalo_Reloj = 0;  // ms
-    double Estado_Barrido = 0;  // 0 idle, 1 scanning
+    double Estado_Barrido = 0;         // 0 idle, 1 scanning
     double Punto_Actual = 0;
     double Tiempo_Fijo = 0, Factor_Barrido = 0;
     float Intervalo_Fijo = 0;
@@ -70,6 +70,11 @@ struct Workspace {
     std::int16_t Derecha_Marcada = 0;
     double Punto_Izq = 0, Punto_Der = 0;
     double Puntos_Ampliados = 0;
+    // The range in force when "Ampliar escala eje X" was last chosen; empty until then.
+    std::optional<double> Lon1_Guardada, Lon2_Guardada;
+    // A zoom is in force: Lon1, Lon2 are the zoomed window and Lon1_Guardada, Lon2_Guardada
+    // the spectrum's own range (see operations/spectrum_range.h).
+    bool zoom_in_force = false;
 
     // Sample analysis, energy, absorption and pressure.
     double Indice_Refraccion = 0;

@@ -64,10 +64,11 @@ struct Rig {
     SimulatedCardDriver card_driver;
     CardState card;
     ScanState scan;
-    test::ManualTimer timer;
+    test::FixedClock clock;
+    test::ManualTimer timer{clock};
     TimerWatchingPrompter prompter{timer};
     RecordingWindow window;
-    ScanContext context{ws, hpib, card_driver, card, scan, timer, prompter, window};
+    ScanContext context{ws, hpib, card_driver, card, scan, timer, clock, prompter, window};
 };
 
 const std::string kStart = "  |Pulsar el botón para iniciar el barrido|timer off";

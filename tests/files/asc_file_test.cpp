@@ -30,10 +30,20 @@ std::unique_ptr<Workspace> small_spectrum() {
     ws->Lon2 = 800;
     const float values[] = {0.5f, 1.25f, 0, -2.75f};
     for (int i = 1; i <= 4; ++i) ws->Espectro(i) = values[i - 1];
-    const char* texts[kInfoTexts] = {
-        "GaAs, cara (100), niño", "Jobin Yvon HR640", "0.5 mm", "100 nm/min", "Fotomultiplicador",
-        "Lock-in", "10 mV", "300 ms", "400 nm - 800 nm", "110 s", "1 atm", "25 ºC",
-        "14/05/2024 (10:05:09)", ""};
+    const char* texts[kInfoTexts] = {"GaAs, cara (100), niño",
+                                     "Jobin Yvon HR640",
+                                     "0.5 mm",
+                                     "100 nm/min",
+                                     "Fotomultiplicador",
+                                     "Lock-in",
+                                     "10 mV",
+                                     "300 ms",
+                                     "400 nm - 800 nm",
+                                     "110 s",
+                                     "1 atm",
+                                     "25 ºC",
+                                     "14/05/2024 (10:05:09)",
+                                     ""};
     for (int k = 0; k < kInfoTexts; ++k) ws->Datos_Info(k) = texts[k];
     ws->Datos_Info(14) = "never written";  // slots beyond 13 stay out of the file
     return ws;
@@ -94,10 +104,12 @@ TEST(ParseSpectrumFile, ReadsAsFarAsTheFileGoes) {
         {"5000 points fit", "5000\r\n1\r\n2\r\n", 5000, 1, 2, 0, 0, 62, 0},
         {"an empty file", "", {}, {}, {}, 0, 0, 62, 0},
         {"ends after its start wavelength", "2\r\n400\r\n", 2, 400, {}, 0, 0, 62, 0},
-        {"a point that is not a number", "3\r\n400\r\n800\r\n1\r\nabc\r\n3\r\n", 3, 400, 800, 1, 0, 13, 1},
+        {"a point that is not a number", "3\r\n400\r\n800\r\n1\r\nabc\r\n3\r\n", 3, 400, 800, 1, 0,
+         13, 1},
         {"a point beyond a float", "2\r\n400\r\n800\r\n1\r\n1E39\r\n", 2, 400, 800, 1, 0, 6, 1},
         {"an old file with LF line ends", "2\n400\n800\n1\n2\n\"a\"\n", 2, 400, 800, 2, 1, 0, 2},
-        {"a blank line after the points is a text", "1\r\n400\r\n800\r\n1\r\n\r\n", 1, 400, 800, 1, 1, 0, 1},
+        {"a blank line after the points is a text", "1\r\n400\r\n800\r\n1\r\n\r\n", 1, 400, 800, 1,
+         1, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,8 +132,9 @@ TEST(ParseSpectrumFile, ReadsAsFarAsTheFileGoes) {
 TEST(ParseSpectrumFile, ARefusedCountSaysWhatWasWrong) {
     const SpectrumFileRead r = parse_spectrum_file(fixture("asc_6000.ASC"));
     ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->description,
-              "Número de puntos del fichero no válido (6000): ha de ser un número entero de 1 a 5000");
+    EXPECT_EQ(
+        r.error->description,
+        "Número de puntos del fichero no válido (6000): ha de ser un número entero de 1 a 5000");
 }
 
 TEST(ParseSpectrumFile, TextsComeBackWholeWithTheirCommasQuotesAndAccents) {
@@ -153,20 +166,16 @@ TEST(TimingFromSlot9, TakesTheDurationWithoutTheLastTwoCharacters) {
         std::int32_t intervalo;
     };
     const Case cases[] = {
-        {"110 s", 500, 110, 200},
-        {"137.5 s", 500, 137.5, 255},
-        {"220 s", 1000, 220, 200},
-        {"10.5 s", 500, 10.5, 1},   // the least interval the timer takes
-        {"10.49 s", 500, {}, 0},    // 0 ms: left as it was
-        {"5 s", 500, {}, 0},        // negative
-        {"110", 500, {}, 0},        // "1" s: 2 - 20 ms
-        {"", 500, {}, 0},           // too short to hold " s"
-        {"s", 500, {}, 0},
-        {" s", 500, {}, 0},         // no number: 0 s
-        {"abc s", 500, {}, 0},
-        {"1E300 s", 500, {}, 0},    // beyond 32 bits
-        {"110é", 1, 11, 10980},     // characters, not bytes
-        {"  60 s", 100, 60, 580},   // leading blanks skipped
+        {"110 s", 500, 110, 200},  {"137.5 s", 500, 137.5, 255},
+        {"220 s", 1000, 220, 200}, {"10.5 s", 500, 10.5, 1},  // the least interval the timer takes
+        {"10.49 s", 500, {}, 0},                              // 0 ms: left as it was
+        {"5 s", 500, {}, 0},                                  // negative
+        {"110", 500, {}, 0},                                  // "1" s: 2 - 20 ms
+        {"", 500, {}, 0},                                     // too short to hold " s"
+        {"s", 500, {}, 0},         {" s", 500, {}, 0},        // no number: 0 s
+        {"abc s", 500, {}, 0},     {"1E300 s", 500, {}, 0},   // beyond 32 bits
+        {"110é", 1, 11, 10980},                               // characters, not bytes
+        {"  60 s", 100, 60, 580},                             // leading blanks skipped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot9);
@@ -253,9 +262,11 @@ TEST(SpectrumFileBytes, A500PointSpectrumTakes517LinesAndComesBackTheSame) {
     EXPECT_EQ(r.lon1, 400);
     EXPECT_EQ(r.lon2, 632.8);
     ASSERT_EQ(r.points.size(), 500u);
-    for (int i = 1; i <= 500; ++i) EXPECT_EQ(r.points[static_cast<std::size_t>(i - 1)], ws->Espectro(i)) << i;
+    for (int i = 1; i <= 500; ++i)
+        EXPECT_EQ(r.points[static_cast<std::size_t>(i - 1)], ws->Espectro(i)) << i;
     ASSERT_EQ(r.texts.size(), 14u);
-    for (int k = 0; k < kInfoTexts; ++k) EXPECT_EQ(r.texts[static_cast<std::size_t>(k)], ws->Datos_Info(k));
+    for (int k = 0; k < kInfoTexts; ++k)
+        EXPECT_EQ(r.texts[static_cast<std::size_t>(k)], ws->Datos_Info(k));
 }
 
 // An intensity carries seven digits in the file, fewer than some floats need: it comes back as

@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "files/asc_file.h"
 #include "files/file_io.h"
 #include "files/run_error.h"
 #include "support/errors.h"
-#include "files/asc_file.h"
 
 namespace lumo {
 namespace {
@@ -42,7 +42,7 @@ TEST(RegisterRangeCheck, ComparesTheFloatEndWidenedToDouble) {
 }
 
 class Registers : public testing::Test {
-protected:
+  protected:
     std::unique_ptr<Workspace> ws_ = std::make_unique<Workspace>();
     Workspace& ws = *ws_;
 

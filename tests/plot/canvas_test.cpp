@@ -30,7 +30,10 @@ TEST(WavelengthLabels, FollowTheLengthRuleOfTheSecondNumber) {
         // v = .5 is one character longer than Int(v): the rule gives no
         // length, and the numbers are printed whole rather than not at all.
         {"no length: uncut", 0, 2.5, {" 0", " .5", " 1", " 1.5", " 2", " 2.5"}},
-        {"many decimals keep two", 500, 501, {" 500", " 500.2", " 500.4", " 500.6", " 500.8", " 501"}},
+        {"many decimals keep two",
+         500,
+         501,
+         {" 500", " 500.2", " 500.4", " 500.6", " 500.8", " 501"}},
         {"descending range", 700, 400, {" 700", " 640", " 580", " 520", " 460", " 400"}},
     };
     for (const auto& c : cases) EXPECT_EQ(wavelength_labels(c.l1, c.l2), c.expected) << c.what;

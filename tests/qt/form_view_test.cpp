@@ -1,7 +1,6 @@
 // The generic form view: it renders a form's declaration, forwards the
 // user's events to the form, and replays the canvas at the widget's size.
 #include "qt/form_view.h"
-#include "qt/qt_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "qt/qt_platform.h"
 #include "support/display.h"
 #include "support/main_window.h"
 
@@ -38,15 +38,20 @@ TEST(FormView, RendersTheMainWindowDeclaration) {
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Adquisición de espectros"));
     ASSERT_NE(view.menu_bar(), nullptr);
     EXPECT_EQ(menu_titles(view.menu_bar()),
-              (QStringList{"Fichero", "Detección", "Barrido", "Gráfica", "Registros", "Muestra", "Cálculo"}));
+              (QStringList{"Fichero", "Detección", "Barrido", "Gráfica", "Registros", "Muestra",
+                           "Cálculo"}));
     ASSERT_NE(view.action_for("Menu_Intensificar"), nullptr);
-    EXPECT_EQ(view.action_for("Menu_Intensificar")->text(), QStringLiteral("Intensificar el trazo"));
-    EXPECT_EQ(view.action_for("Restablecer_Escala")->text(), QStringLiteral("Restablecer  escala eje X"));
-    for (const char* hidden : {"Bot_Acumula", "Bot_Izquierda", "Bot_Derecha", "Bot_Rubi", "Bot_Neon"}) {
+    EXPECT_EQ(view.action_for("Menu_Intensificar")->text(),
+              QStringLiteral("Intensificar el trazo"));
+    EXPECT_EQ(view.action_for("Restablecer_Escala")->text(),
+              QStringLiteral("Restablecer  escala eje X"));
+    for (const char* hidden :
+         {"Bot_Acumula", "Bot_Izquierda", "Bot_Derecha", "Bot_Rubi", "Bot_Neon"}) {
         QWidget* b = view.widget_for(hidden);
         ASSERT_NE(b, nullptr) << hidden;
         EXPECT_FALSE(b->isVisible()) << hidden;
-        EXPECT_EQ(qobject_cast<QPushButton*>(b)->text(), QString::fromStdString(w.lumo.control(hidden).caption));
+        EXPECT_EQ(qobject_cast<QPushButton*>(b)->text(),
+                  QString::fromStdString(w.lumo.control(hidden).caption));
     }
     EXPECT_TRUE(view.widget_for("PuntX")->isVisible());
     EXPECT_NE(qobject_cast<QToolButton*>(view.widget_for("SSCommand4")), nullptr);
@@ -66,7 +71,8 @@ TEST(FormView, ForwardsMenuChoicesAndMouseDowns) {
     QWidget* canvas = view.widget_for("Graf_Espectro");
     ASSERT_NE(canvas, nullptr);
     // A click in the middle of the canvas reads half the range and half the height.
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(canvas->width() / 2, canvas->height() / 2));
+    QTest::mouseClick(canvas, Qt::LeftButton, {},
+                      QPoint(canvas->width() / 2, canvas->height() / 2));
     auto* puntx = qobject_cast<QLineEdit*>(view.widget_for("PuntX"));
     auto* punty = qobject_cast<QLineEdit*>(view.widget_for("PuntY"));
     ASSERT_NE(puntx, nullptr);

@@ -44,7 +44,8 @@ TEST(ParamView, TypedKeysNeverStayInTheBoxAndTheRightPasswordWritesTheFile) {
     qobject_cast<QPushButton*>(view.widget_for("Command1"))->click();
     EXPECT_TRUE(param.is_closed());
     std::ifstream in(settings.ini_path, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string written((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     EXPECT_EQ(written, "7\r\n0\r\n0\r\n");
 }
 

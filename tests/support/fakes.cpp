@@ -24,7 +24,9 @@ ScriptedPrompter& ScriptedPrompter::expect_form(std::string name, std::function<
 
 void ScriptedPrompter::verify() {
     for (const auto& s : steps_) {
-        const char* kind = s.kind == Kind::Message ? "message" : s.kind == Kind::File ? "file dialog" : "form";
+        const char* kind = s.kind == Kind::Message ? "message"
+                           : s.kind == Kind::File  ? "file dialog"
+                                                   : "form";
         ADD_FAILURE() << "expected " << kind << " never shown: " << s.title << " " << s.text;
     }
     steps_.clear();
@@ -38,8 +40,9 @@ std::optional<ScriptedPrompter::Step> ScriptedPrompter::next(Kind kind, const st
     Step s = std::move(steps_.front());
     steps_.pop_front();
     if (s.kind != kind) {
-        ADD_FAILURE() << "unexpected " << what << " (the script expected something else: "
-                      << s.title << " " << s.text << ")";
+        ADD_FAILURE() << "unexpected " << what
+                      << " (the script expected something else: " << s.title << " " << s.text
+                      << ")";
         return std::nullopt;
     }
     return s;
@@ -85,8 +88,35 @@ void ScriptedPrompter::run_modeless(Form& form) {
     modeless_forms.push_back(&form);
 }
 
+void ManualTimer::restart(int period_ms, int first) {
+    period_ = period_ms;
+    start_ = clock_.now;
+    done_ = 0;
+    first_ = first;
+    next_due_ = start_ + first_ * (period_ / 1000.0);
+}
+
+void ManualTimer::set_interval(int ms) {
+    interval_ = ms;
+    if (enabled_) restart(ms, 1);
+}
+
+void ManualTimer::set_enabled(bool on) {
+    if (on && !enabled_) restart(interval_, 1);
+    enabled_ = on;
+}
+
+void ManualTimer::start_schedule(int period_ms) {
+    enabled_ = true;
+    restart(period_ms, 0);
+}
+
 bool ManualTimer::tick() {
     if (!enabled_) return false;
+    if (clock_.now < next_due_) clock_.now = next_due_;
+    ++done_;
+    // Each due time counted from the start, not from the tick before.
+    next_due_ = start_ + (done_ + first_) * (period_ / 1000.0);
     fire();
     return true;
 }
@@ -95,6 +125,35 @@ int ManualTimer::ticks(int n) {
     int ran = 0;
     while (ran < n && tick()) ++ran;
     return ran;
+}
+
+int ManualTimer::advance(double seconds) {
+    const double until = clock_.now + seconds;
+    int ran = 0;
+    while (enabled_ && next_due_ <= until + 1e-12) {
+        tick();
+        ++ran;
+    }
+    if (clock_.now < until) clock_.now = until;
+    return ran;
+}
+
+PrintResult RecordingPrinter::print_form(const Form& form) {
+    if (!fail_with.empty()) return PrintResult{fail_with, {}};
+    printed.push_back(form.name());
+    return {};
+}
+
+PrintResult RecordingPrinter::print_lines(const LinePage& page) {
+    if (!fail_with.empty()) return PrintResult{fail_with, {}};
+    pages.push_back(page);
+    return {};
+}
+
+PrintResult RecordingPrinter::export_form(const Form& form, const std::string& path) {
+    if (!fail_with.empty()) return PrintResult{fail_with, {}};
+    exported.emplace_back(form.name(), path);
+    return {};
 }
 
 }  // namespace lumo::test

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/form.h"
@@ -18,7 +19,7 @@ namespace lumo::test {
 // or one that was expected and never came (checked by verify() and by the
 // destructor), fails the test.
 class ScriptedPrompter : public Prompter {
-public:
+  public:
     ~ScriptedPrompter() override;
 
     // A message box with this title and text (exactly), answered with `answer`.
@@ -42,11 +43,11 @@ public:
     Answer message(const std::string& title, const std::string& text, Buttons buttons) override;
     std::optional<std::string> choose_file(const FileRequest& request) override;
 
-protected:
+  protected:
     void run_modal(Form& form) override;
     void run_modeless(Form& form) override;
 
-private:
+  private:
     enum class Kind { Message, File, Form };
     struct Step {
         Kind kind;
@@ -62,45 +63,79 @@ private:
     std::vector<FileRequest> file_requests_;
 };
 
+// The calendar fixed, and a steady clock that moves only when a test (or the
+// manual timer) moves it.
+class FixedClock : public Clock {
+  public:
+    std::string date = "14/05/2024";
+    std::string time = "10:05:09";
+    double now = 0;  // s
+    std::string short_date() const override { return date; }
+    std::string time_of_day() const override { return time; }
+    double seconds() const override { return now; }
+};
+
+// A timer driven by hand, on the fixed clock. Each tick is due at a time: with
+// set_enabled(true) one interval after the previous one (the first one interval
+// after switching on), with start_schedule at its fixed time from the start.
+// Running a tick first moves the clock to its due time (never back), so a
+// handler that moves the clock (a user slow to close a message box) makes the
+// ticks after it overdue, and they run at once, as on the real timer.
 class ManualTimer : public Timer {
-public:
-    void set_interval(int ms) override { interval_ = ms; }
+  public:
+    explicit ManualTimer(FixedClock& clock) : clock_(clock) {}
+    void set_interval(int ms) override;
     int interval() const override { return interval_; }
-    void set_enabled(bool on) override { enabled_ = on; }
+    void set_enabled(bool on) override;
     bool enabled() const override { return enabled_; }
-    // One tick, delivered only while the timer is on; returns whether it ran.
+    void start_schedule(int period_ms) override;
+    // The period of the ticks now (interval or schedule period), ms.
+    int period() const { return period_; }
+    // When the next tick is due, s on the clock.
+    double next_due() const { return next_due_; }
+
+    // The next tick, delivered only while the timer is on; returns whether it ran.
     bool tick();
     // Up to n ticks; stops early when the timer goes off. Returns how many ran.
     int ticks(int n);
+    // Moves the clock on by `seconds`, running every tick that falls due on the way.
+    int advance(double seconds);
 
-private:
+  private:
+    // Tick k (k = 0, 1 ...) of the present run is due at start_ + (k + first) x period.
+    void restart(int period_ms, int first);
+
+    FixedClock& clock_;
     int interval_ = 50;
+    int period_ = 50;
     bool enabled_ = false;
-};
-
-class FixedClock : public Clock {
-public:
-    std::string date = "14/05/2024";
-    std::string time = "10:05:09";
-    std::string short_date() const override { return date; }
-    std::string time_of_day() const override { return time; }
+    double start_ = 0;
+    long done_ = 0;
+    int first_ = 1;
+    double next_due_ = 0;
 };
 
 class MemoryClipboard : public Clipboard {
-public:
+  public:
     std::string contents;
     void set_text(const std::string& text) override { contents = text; }
     std::string text() const override { return contents; }
 };
 
 class RecordingPrinter : public Printer {
-public:
-    std::vector<std::string> printed;  // names of the forms printed
-    void print_form(const Form& form) override { printed.push_back(form.name()); }
+  public:
+    std::vector<std::string> printed;                           // names of the forms printed
+    std::vector<LinePage> pages;                                // pages of lines printed
+    std::vector<std::pair<std::string, std::string>> exported;  // form name, path
+    // The next prints and exports fail with this reason while it is not empty.
+    std::string fail_with;
+    PrintResult print_form(const Form& form) override;
+    PrintResult print_lines(const LinePage& page) override;
+    PrintResult export_form(const Form& form, const std::string& path) override;
 };
 
 class RecordingApplication : public Application {
-public:
+  public:
     bool quitted = false;
     void quit() override { quitted = true; }
 };
@@ -108,8 +143,8 @@ public:
 // One bundle of fakes and the Platform that refers to them.
 struct FakePlatform {
     ScriptedPrompter prompter;
-    ManualTimer timer;
     FixedClock clock;
+    ManualTimer timer{clock};
     MemoryClipboard clipboard;
     RecordingPrinter printer;
     RecordingApplication app;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/file_io.h"
 #include "files/asc_file.h"
+#include "files/file_io.h"
 #include "plot/canvas.h"
 #include "support/display.h"
 #include "support/main_window.h"
@@ -36,7 +36,7 @@ std::vector<std::string> axis_numbers(double l1, double l2) {
 }
 
 class Fichero : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         folder_ = fs::path(testing::TempDir()) / (std::string("lumo_fichero_") + info->name());
@@ -252,15 +252,15 @@ TEST_F(Fichero, ALoadThatFailsIsReportedAndKeepsWhatWasRead) {
         const char* what;
         std::string path;
         std::string message;
-        double num_puntos;    // after the load
+        double num_puntos;  // after the load
         float first_point;
     };
     const Case cases[] = {
         {"shorter than its N", data("asc_short.ASC"), "Error 62: capacidad sobrepasada", 10, 1},
         {"missing", at("no_existe.ASC"), "Error 53: ese fichero no existe", 500, 9},
-        {"6000 points",
-         data("asc_6000.ASC"),
-         "Error  9: Número de puntos del fichero no válido (6000): ha de ser un número entero de 1 a 5000",
+        {"6000 points", data("asc_6000.ASC"),
+         "Error  9: Número de puntos del fichero no válido (6000): ha de ser un número entero de 1 "
+         "a 5000",
          500, 9},
     };
     for (const auto& c : cases) {
@@ -325,10 +325,20 @@ TEST_F(Fichero, InfoShowsTheFourteenTextsBesideTheirLabels) {
                   "Información adicional sobre el espectro, que se salvará en los últimos "
                   "registros del fichero de datos");
         EXPECT_EQ(f.control("Label1").fore, rgb(0, 0, 255));
-        const char* captions[] = {"Muestra:", "Monocromador:", "Rendijas:", "Velocidad:",
-                                  "Detector:", "Amplificador:", "Escala:", "Constante de tiempo:",
-                                  "Intervalo de barrido:", "Tiempo de barrido", "Presión:",
-                                  "Temperatura:", "Fecha:", "Otros datos de interés:"};
+        const char* captions[] = {"Muestra:",
+                                  "Monocromador:",
+                                  "Rendijas:",
+                                  "Velocidad:",
+                                  "Detector:",
+                                  "Amplificador:",
+                                  "Escala:",
+                                  "Constante de tiempo:",
+                                  "Intervalo de barrido:",
+                                  "Tiempo de barrido",
+                                  "Presión:",
+                                  "Temperatura:",
+                                  "Fecha:",
+                                  "Otros datos de interés:"};
         for (int k = 0; k <= 13; ++k) {
             const Control& box = f.control("Text1", k);
             EXPECT_EQ(box.text, "slot " + std::to_string(k));

@@ -76,7 +76,7 @@ TEST(Registros, CopiedAndShownWithTheSameRangeDrawsOverItselfWithoutAsking) {
     const auto d = dots(w.canvas());
     ASSERT_EQ(d.size(), 1000u);
     EXPECT_EQ(d[500].x, d[0].x);
-    EXPECT_EQ(d[500].y, 100);  // the register's value, not the screen's
+    EXPECT_EQ(d[500].y, 100);        // the register's value, not the screen's
     EXPECT_EQ(w.ws.Espectro(1), 5);  // only drawn, not taken back
     EXPECT_TRUE(w.prompter().log().empty());
 }
@@ -196,7 +196,7 @@ TEST(Registros, AnEmptyRegisterSaysSoAndNothingChanges) {
 }
 
 class SalvarRegistro : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         folder_ = fs::path(testing::TempDir()) / (std::string("lumo_registros_") + info->name());

@@ -139,7 +139,8 @@ TEST(LumoMenu, HoldsEveryMenuWithItsExactCaptions) {
 
 TEST(LumoMenu, PlotCommandsAndSalirWork) {
     MainWindow w;
-    for (const char* name : {"Menu_Borrar", "Menu_Dibujar", "Menu_Intensificar", "Menu_Fichero_Salir"})
+    for (const char* name :
+         {"Menu_Borrar", "Menu_Dibujar", "Menu_Intensificar", "Menu_Fichero_Salir"})
         EXPECT_TRUE(w.lumo.menu_item(name).enabled) << name;
 }
 
@@ -212,7 +213,8 @@ TEST(LumoSalir, AsksOnlyForAFinishedUnsavedSpectrum) {
     struct Case {
         const char* what;
         double estado_salvado, estado_barrido;
-        const char* answer;  // button pressed in Aviso1; nullptr: not shown; "frame": closed by frame
+        const char*
+            answer;  // button pressed in Aviso1; nullptr: not shown; "frame": closed by frame
         bool quits;
     };
     const Case cases[] = {
@@ -232,7 +234,8 @@ TEST(LumoSalir, AsksOnlyForAFinishedUnsavedSpectrum) {
                 const std::string answer = c.answer;
                 w.prompter().expect_form("Aviso1", [answer](Form& f) {
                     EXPECT_EQ(f.caption, "Aviso");
-                    EXPECT_EQ(f.control("Label1").caption, "No se ha salvado el espectro en pantalla");
+                    EXPECT_EQ(f.control("Label1").caption,
+                              "No se ha salvado el espectro en pantalla");
                     EXPECT_EQ(f.control("Command2").caption, "Continuar sin salvar");
                     EXPECT_EQ(f.control("Command1").caption, "Detener la operación en curso");
                     if (answer == "frame")

@@ -21,7 +21,9 @@ TEST(Settings, ConfigurationFileComesFromOptionThenEnvironmentThenXdg) {
         {"environment", {}, {{"LUMO_INI", "/env.ini"}, {"XDG_CONFIG_HOME", "/x"}}, "/env.ini"},
         {"xdg", {}, {{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}}, "/x/lumo/lumo.ini"},
         {"home", {}, {{"HOME", "/h"}}, "/h/.config/lumo/lumo.ini"},
-        {"empty environment values are ignored", {}, {{"LUMO_INI", ""}, {"XDG_CONFIG_HOME", "/x"}},
+        {"empty environment values are ignored",
+         {},
+         {{"LUMO_INI", ""}, {"XDG_CONFIG_HOME", "/x"}},
          "/x/lumo/lumo.ini"},
     };
     for (const auto& c : cases) {
