@@ -37,15 +37,8 @@ double checked_point_count(double n) {
 }  // namespace
 
 FileRequest data_file_request(bool save, const std::string& last_name) {
-    FileRequest request;
-    request.save = save;
-    request.title = save ? "Seleccionar directorio y escribir el nombre del fichero"
-                         : "Seleccionar el fichero de datos";
-    request.filter = "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ASC)|*.ASC";
-    request.filter_index = 2;
-    request.overwrite_prompt = save;
-    request.file_name = last_name;
-    return request;
+    return file_request(save, "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ASC)|*.ASC",
+                        last_name);
 }
 
 void write_intensities(RecordWriter& out, double num_puntos, const PointArray& values) {

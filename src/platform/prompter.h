@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace lumo {
 
@@ -22,6 +23,25 @@ struct FileRequest {
     bool overwrite_prompt = false;  // save dialog asks before replacing a file
     std::string file_name;          // proposed name
 };
+
+// The program's two file dialogs: the open dialog "Seleccionar el fichero de datos" and the
+// save dialog "Seleccionar directorio y escribir el nombre del fichero", which asks before
+// replacing a file. `filter` offers all files and those of the kind, such as
+// "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ASC)|*.ASC"; its second entry is shown
+// first. `last_name` is proposed.
+inline constexpr const char* kOpenDialogTitle = "Seleccionar el fichero de datos";
+inline constexpr const char* kSaveDialogTitle =
+    "Seleccionar directorio y escribir el nombre del fichero";
+inline FileRequest file_request(bool save, std::string filter, std::string last_name = {}) {
+    FileRequest r;
+    r.save = save;
+    r.title = save ? kSaveDialogTitle : kOpenDialogTitle;
+    r.filter = std::move(filter);
+    r.filter_index = 2;
+    r.overwrite_prompt = save;
+    r.file_name = std::move(last_name);
+    return r;
+}
 
 class Prompter {
   public:

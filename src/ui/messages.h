@@ -8,7 +8,9 @@
 
 #include "files/file_errors.h"
 #include "files/run_error.h"
+#include "platform/form.h"
 #include "platform/prompter.h"
+#include "platform/services.h"
 #include "workspace/workspace.h"
 
 namespace lumo {
@@ -31,5 +33,15 @@ void Mensaje_Error_Fichero(Workspace& ws, Prompter& prompter, const RunError& er
 // Mensaje_Error_Fichero, anything else as the general message.
 void report_unhandled(Workspace& ws, Prompter& prompter, const std::exception& error,
                       const FileErrorTable& table = main_window_error_table());
+
+// Says what became of a print: "MENSAJE DE ERROR" "No se ha podido imprimir: <reason>" when
+// it failed; "INFORMACION" with the file's path when no printer is installed and the page
+// went to a PDF; nothing when it was printed. Returns whether it succeeded.
+bool report_print(Workspace& ws, Prompter& prompter, const PrintResult& result);
+
+// "Exportar gráfica...": asks for a file in the save dialog (all files, PNG, SVG, PDF; PNG
+// shown first) and writes the window's plot into it, in the format its extension names (any
+// case). Another extension: an "AVISO", nothing written. A failure: "MENSAJE DE ERROR".
+void export_plot(Workspace& ws, Prompter& prompter, Printer& printer, const Form& form);
 
 }  // namespace lumo
