@@ -86,11 +86,13 @@ SpectrumFileRead parse_spectrum_file(std::string bytes) {
         if (read.texts.size() == kTexts) read.timing = timing_from_slot9(read.texts[9], n);
     } catch (const RunError& e) {
         read.error = e;
+        read.error_line = in.line();
     }
     return read;
 }
 
 void store_spectrum_read(Workspace& ws, const SpectrumFileRead& read) {
+    if (read.error) return;
     if (read.num_puntos) ws.Num_Puntos = *read.num_puntos;
     if (read.lon1) ws.Lon1_Aux = *read.lon1;
     int i = 1;

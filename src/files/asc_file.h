@@ -11,11 +11,12 @@
 // A register file is the first N + 3 lines of this layout.
 //
 // Reading takes one value per line in order (see records.h for what the reader accepts from
-// the laboratory's old files). The rules of loading:
+// the laboratory's old files). A file is read and checked whole before anything is stored:
+// one that fails changes nothing in memory. The rules of loading:
 //   - N = 0 stands for 500 points. Any other N must be a whole number from 1 to 5000: a larger,
-//     negative or fractional count is refused before anything is stored, so the tables never
-//     overrun.
-//   - A file that ends before its N intensities stops with error 62; the points read count.
+//     negative or fractional count is refused.
+//   - A file that ends before its N intensities is refused with error 62; a value that is not
+//     a number, with error 13. The error comes with the line at which reading stopped.
 //   - A file that ends right after its intensities, or part-way through its texts, is no
 //     error: the texts present are read and the others keep their values.
 //   - A text is everything between the first and the last double quote of its line, so a
@@ -75,13 +76,14 @@ struct SpectrumFileRead {
     std::vector<std::string> texts;    // information texts read, slot 0 first (at most 14)
     std::optional<ScanTiming> timing;  // only when all fourteen texts were read
     std::optional<RunError> error;     // what stopped the reading; nothing when it ended normally
+    int error_line = 0;                // the line at which reading stopped, with an error
 };
 
 SpectrumFileRead parse_spectrum_file(std::string bytes);
 
-// Stores what was read into Num_Puntos, Lon1_Aux, Espectro(1..), Datos_Info(0..) and, with a
-// timing, Duracion and Intervalo_Reloj. The range on screen (Lon1, Lon2) is the caller's
-// business: it changes only after a complete read.
+// Stores a read that ended without an error into Num_Puntos, Lon1_Aux, Espectro(1..),
+// Datos_Info(0..) and, with a timing, Duracion and Intervalo_Reloj; a read with an error
+// stores nothing. The range on screen (Lon1, Lon2) is the caller's business.
 void store_spectrum_read(Workspace& ws, const SpectrumFileRead& read);
 
 }  // namespace lumo

@@ -76,12 +76,15 @@ void RecordReader::consume_line_end() {
     if (pos_ < bytes_.size() && bytes_[pos_] == '\r') {
         ++pos_;
         if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+        ++line_;
     } else if (pos_ < bytes_.size() && bytes_[pos_] == '\n') {
         ++pos_;
+        ++line_;
     }
 }
 
 std::string_view RecordReader::next_field(bool& quoted) {
+    field_line_ = line_;
     if (eof()) throw RunError(62);
     const std::string_view all(bytes_);
     while (pos_ < all.size() && is_blank(all[pos_])) ++pos_;
@@ -123,6 +126,7 @@ std::string RecordReader::text() {
 }
 
 std::string RecordReader::line_text() {
+    field_line_ = line_;
     if (eof()) throw RunError(62);
     const std::string_view all(bytes_);
     const std::size_t start = pos_;

@@ -64,6 +64,10 @@ class RecordReader {
     // True when no data remain: the read position is at the end of the bytes or at a Ctrl-Z.
     bool eof() const { return pos_ >= bytes_.size(); }
 
+    // The line (from 1) of the field read last, or of the read that found no data: the line
+    // at which reading stopped when a read raised an error.
+    int line() const { return field_line_; }
+
   private:
     // The raw bytes of the next field, consumed with its terminator; quoted tells whether it
     // was written between quotes (the quotes are not included).
@@ -72,6 +76,8 @@ class RecordReader {
 
     std::string bytes_;
     std::size_t pos_ = 0;
+    int line_ = 1;        // the line the read position is on
+    int field_line_ = 1;  // the line of the last field begun
 };
 
 }  // namespace lumo

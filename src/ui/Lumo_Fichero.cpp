@@ -7,6 +7,7 @@
 #include "plot/canvas.h"
 #include "ui/Info.h"
 #include "ui/Lumo.h"
+#include "ui/messages.h"
 
 namespace lumo {
 
@@ -57,10 +58,13 @@ void Lumo::Leer_Espectro() {
     pointer = MousePointer::Hourglass;
     try {
         const SpectrumFileRead read = parse_spectrum_file(read_file(ws_.Fichero_Datos));
-        // What was read before an error stays; the range, the plot and the caption change
-        // only after a complete read.
+        if (read.error) {
+            // The file is checked whole first: one that fails changes nothing.
+            report_read_error(ws_, pf_.prompter, *read.error, ws_.Fichero_Datos, read.error_line);
+            pointer = MousePointer::Default;
+            return;
+        }
         store_spectrum_read(ws_, read);
-        if (read.error) throw *read.error;
         if (read.timing) pf_.timer.set_interval(read.timing->intervalo);
         if (ws_.Lon1 != *read.lon1 || ws_.Lon2 != *read.lon2) {
             // Another range: clear the plot and renumber the axis. The same range draws the
@@ -74,7 +78,7 @@ void Lumo::Leer_Espectro() {
         draw_points(Graf_Espectro(), ws_, ws_.Espectro);
         caption = kCaptionSalvado + ws_.Fichero_Datos;
     } catch (const RunError& e) {
-        Mensaje_Error_Fichero(e);
+        report_read_error(ws_, pf_.prompter, e, ws_.Fichero_Datos, 0);
     }
     pointer = MousePointer::Default;
 }

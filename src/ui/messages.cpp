@@ -1,5 +1,7 @@
 #include "ui/messages.h"
 
+#include "files/number_text.h"
+
 namespace lumo {
 
 Answer show_message(Workspace& ws, Prompter& prompter, const std::string& title,
@@ -11,6 +13,14 @@ Answer show_message(Workspace& ws, Prompter& prompter, const std::string& title,
 void Mensaje_Error_Fichero(Workspace& ws, Prompter& prompter, const RunError& error,
                            const FileErrorTable& table) {
     show_message(ws, prompter, kTituloError, file_error_message(error, table));
+}
+
+void report_read_error(Workspace& ws, Prompter& prompter, const RunError& error,
+                       const std::string& path, int line, const FileErrorTable& table) {
+    const auto slash = path.find_last_of('/');
+    std::string where = "Fichero: " + (slash == std::string::npos ? path : path.substr(slash + 1));
+    if (line > 0) where += ", línea " + bare_text(line);
+    show_message(ws, prompter, kTituloError, file_error_message(error, table) + "\n" + where);
 }
 
 void report_unhandled(Workspace& ws, Prompter& prompter, const std::exception& error,

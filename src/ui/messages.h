@@ -29,6 +29,13 @@ Answer show_message(Workspace& ws, Prompter& prompter, const std::string& title,
 void Mensaje_Error_Fichero(Workspace& ws, Prompter& prompter, const RunError& error,
                            const FileErrorTable& table = main_window_error_table());
 
+// Mensaje_Error_Fichero for a file being read, saying where reading stopped: the message, then
+// on a second line "Fichero: <name>, línea <n>" (the file's name without its folder; without
+// the line when `line` is 0, as for a file that could not be opened).
+void report_read_error(Workspace& ws, Prompter& prompter, const RunError& error,
+                       const std::string& path, int line,
+                       const FileErrorTable& table = main_window_error_table());
+
 // Reports any error that escaped a handler: a run-time error through
 // Mensaje_Error_Fichero, anything else as the general message.
 void report_unhandled(Workspace& ws, Prompter& prompter, const std::exception& error,

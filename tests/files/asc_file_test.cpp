@@ -187,7 +187,7 @@ TEST(TimingFromSlot9, TakesTheDurationWithoutTheLastTwoCharacters) {
     }
 }
 
-TEST(StoreSpectrumRead, KeepsWhatWasReadBeforeAnErrorAndNothingElse) {
+TEST(StoreSpectrumRead, AReadThatFailedStoresNothing) {
     auto ws = std::make_unique<Workspace>();
     ws->Num_Puntos = 500;
     ws->Lon1 = 100;
@@ -198,22 +198,18 @@ TEST(StoreSpectrumRead, KeepsWhatWasReadBeforeAnErrorAndNothingElse) {
     for (int i = 1; i <= 10; ++i) ws->Espectro(i) = 9;
     for (int k = 0; k <= 13; ++k) ws->Datos_Info(k) = "old";
 
-    store_spectrum_read(*ws, parse_spectrum_file(fixture("asc_short.ASC")));
-    EXPECT_EQ(ws->Num_Puntos, 10);
-    EXPECT_EQ(ws->Lon1_Aux, 400);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(ws->Espectro(i), i) << i;
-    for (int i = 7; i <= 10; ++i) EXPECT_EQ(ws->Espectro(i), 9) << i;
-    EXPECT_EQ(ws->Lon1, 100);  // the range is the load command's business
-    EXPECT_EQ(ws->Lon2, 200);
-    EXPECT_EQ(ws->Datos_Info(0), "old");
-    EXPECT_EQ(ws->Duracion, 77);
-    EXPECT_EQ(ws->Intervalo_Reloj, 123);
-
-    // A refused count stores nothing at all.
-    store_spectrum_read(*ws, parse_spectrum_file(fixture("asc_6000.ASC")));
-    EXPECT_EQ(ws->Num_Puntos, 10);
-    EXPECT_EQ(ws->Lon1_Aux, 400);
-    EXPECT_EQ(ws->Espectro(1), 1);
+    for (const char* damaged : {"asc_short.ASC", "asc_6000.ASC"}) {
+        SCOPED_TRACE(damaged);
+        const SpectrumFileRead read = parse_spectrum_file(fixture(damaged));
+        ASSERT_TRUE(read.error);
+        store_spectrum_read(*ws, read);
+        EXPECT_EQ(ws->Num_Puntos, 500);
+        EXPECT_EQ(ws->Lon1_Aux, 100);
+        for (int i = 1; i <= 10; ++i) EXPECT_EQ(ws->Espectro(i), 9) << i;
+        EXPECT_EQ(ws->Datos_Info(0), "old");
+        EXPECT_EQ(ws->Duracion, 77);
+        EXPECT_EQ(ws->Intervalo_Reloj, 123);
+    }
 
     // Texts present replace only their own slots.
     store_spectrum_read(*ws, parse_spectrum_file(fixture("asc_partial_texts.ASC")));

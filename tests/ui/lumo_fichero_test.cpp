@@ -245,45 +245,73 @@ TEST_F(Fichero, WhatAFileDoesNotGiveStaysAsItWas) {
     }
 }
 
-// A load that stops at an error: what was read stays, the range, the plot and the caption
-// do not change.
-TEST_F(Fichero, ALoadThatFailsIsReportedAndKeepsWhatWasRead) {
+// Everything a failed load must leave as it was, taken as one comparable picture.
+struct Snapshot {
+    std::string spectrum;  // the bytes Salvar would write: N, range, points, texts
+    double lon1_aux, duracion, estado_salvado;
+    std::int32_t intervalo;
+    int timer_interval;
+    std::string caption;
+    std::size_t canvas_items;
+    std::vector<std::string> axis;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(MainWindow& w) {
+    return Snapshot{spectrum_file_bytes(w.ws),
+                    w.ws.Lon1_Aux,
+                    w.ws.Duracion,
+                    w.ws.Estado_Salvado,
+                    w.ws.Intervalo_Reloj,
+                    w.timer().interval(),
+                    w.lumo.caption,
+                    w.canvas().items().size(),
+                    text_strings(w.lumo.surface())};
+}
+
+// A file that fails to load changes nothing: not the spectrum, its count, range or texts,
+// not the duration or the timer, not the caption, the plot or the saved state. The message
+// names the file and the line at which reading stopped.
+TEST_F(Fichero, ALoadThatFailsChangesNothingAndSaysWhere) {
+    std::string ascii_header = "800\r\n300\r\n600\r\n";
+    std::string fifty;
+    for (int i = 1; i <= 50; ++i) fifty += std::to_string(i) + "\r\n";
     struct Case {
         const char* what;
         std::string path;
         std::string message;
-        double num_puntos;  // after the load
-        float first_point;
     };
     const Case cases[] = {
-        {"shorter than its N", data("asc_short.ASC"), "Error 62: capacidad sobrepasada", 10, 1},
-        {"missing", at("no_existe.ASC"), "Error 53: ese fichero no existe", 500, 9},
+        {"800 points announced, 50 held", put("corto.ASC", ascii_header + fifty),
+         "Error 62: capacidad sobrepasada\nFichero: corto.ASC, línea 54"},
+        {"letters in a value", put("letras.ASC", "3\r\n400\r\n800\r\n1\r\n2x\r\n3\r\n"),
+         "Error  13: No coinciden los tipos\nFichero: letras.ASC, línea 5"},
+        {"a count of 2.5", put("medio.ASC", "2.5\r\n400\r\n800\r\n1\r\n2\r\n"),
+         "Error  9: Número de puntos del fichero no válido (2.5): ha de ser un número entero de "
+         "1 a 5000\nFichero: medio.ASC, línea 1"},
         {"6000 points", data("asc_6000.ASC"),
-         "Error  9: Número de puntos del fichero no válido (6000): ha de ser un número entero de 1 "
-         "a 5000",
-         500, 9},
+         "Error  9: Número de puntos del fichero no válido (6000): ha de ser un número entero de "
+         "1 a 5000\nFichero: asc_6000.ASC, línea 1"},
+        {"empty", put("vacio.ASC", ""),
+         "Error 62: capacidad sobrepasada\nFichero: vacio.ASC, línea 1"},
+        {"binary",
+         put("binario.ASC", std::string("\x7f"
+                                        "ELF\x02\x01\x01\0\0\0",
+                                        10)),
+         "Error  13: No coinciden los tipos\nFichero: binario.ASC, línea 1"},
+        {"missing", at("no_existe.ASC"), "Error 53: ese fichero no existe\nFichero: no_existe.ASC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MainWindow w;
-        for (int i = 1; i <= 500; ++i) w.ws.Espectro(i) = 9;
-        w.ws.Datos_Info(0) = "old";
-        const auto canvas_items = w.canvas().items().size();
-        const auto axis = text_strings(w.lumo.surface());
+        load(w, data("asc_500_110s.ASC"));
+        w.ws.Estado_Salvado = kSaved;
+        const Snapshot before = snapshot(w);
         w.prompter().expect_file(c.path).expect_message(kError, c.message);
         w.lumo.choose_menu("Menu_Fichero_Cargar");
         w.prompter().verify();
-        EXPECT_EQ(w.ws.Num_Puntos, c.num_puntos);
-        EXPECT_EQ(w.ws.Espectro(1), c.first_point);
-        EXPECT_EQ(w.ws.Espectro(7), 9);
-        EXPECT_EQ(w.ws.Datos_Info(0), "old");
-        EXPECT_EQ(w.ws.Lon1, 0);
-        EXPECT_EQ(w.ws.Lon2, 500);
-        EXPECT_EQ(w.canvas().items().size(), canvas_items);
-        EXPECT_EQ(text_strings(w.lumo.surface()), axis);
-        EXPECT_EQ(w.lumo.caption, "Adquisición de espectros");
+        EXPECT_TRUE(snapshot(w) == before);
         EXPECT_EQ(w.lumo.pointer, MousePointer::Default);
-        EXPECT_EQ(w.ws.Fichero_Datos, c.path);
     }
 }
 
