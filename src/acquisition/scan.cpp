@@ -101,12 +101,22 @@ std::string hpib_status_message(const std::string& call, std::int16_t status) {
            number_text(status) + "). El barrido continúa.";
 }
 
-bool start_scan(ScanContext& c) {
-    Workspace& ws = c.ws;
-    if (!valid_num_puntos(ws.Num_Puntos)) {
+bool scan_can_start(ScanContext& c) {
+    const double d = c.ws.Tipo_Detector;
+    if (!(is_hpib(d) || d == kDetectorCard || d == kDetectorPrueba)) {
+        say(c, "AVISO", kNoDetector);
+        return false;
+    }
+    if (!valid_num_puntos(c.ws.Num_Puntos)) {
         say(c, "AVISO", kNumPuntosRefusal);
         return false;
     }
+    return true;
+}
+
+bool start_scan(ScanContext& c) {
+    Workspace& ws = c.ws;
+    if (!scan_can_start(c)) return false;
     // A connection still open from a scan that Lanzar restarts.
     close_hpib(c);
     c.scan.hpib_status_reported = false;

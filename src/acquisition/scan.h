@@ -39,7 +39,9 @@
 //   - The end of the scan closes the connection that Lanzar opened, whatever
 //     detector is chosen by then.
 //   - Lanzar refuses a number of points outside 1..5000 (which the spectrum
-//     arrays cannot hold) with a message, and starts nothing.
+//     arrays cannot hold) with a message, and starts nothing; so it does when no
+//     detector is chosen (a scan that read nothing would end as "Barrido
+//     terminado" with an "unsaved" spectrum).
 #pragma once
 
 #include <cstdint>
@@ -108,9 +110,18 @@ struct ScanContext {
     ScanWindow& window;
 };
 
+// "AVISO" when Lanzar finds no detector chosen.
+inline constexpr const char* kNoDetector =
+    "No se ha elegido ningún detector. Elija uno en Detección > Tarjeta.";
+
+// Whether a scan can start: a detector is chosen and the number of points is one the
+// spectrum can hold. Otherwise the "AVISO" that says why, and false. Lanzar asks this before
+// the unsaved-spectrum guard, so a refused scan never lifts the guard.
+bool scan_can_start(ScanContext& c);
+
 // Lanzar, once the unsaved-spectrum guard has let it through: prepares the
 // detector, sets point 1, shows the start message and then switches the timer
-// on. Returns false when the number of points is refused (nothing started).
+// on. Returns false when scan_can_start refuses (nothing started).
 bool start_scan(ScanContext& c);
 
 // One tick of Reloj: reads, stores and shows point Punto_Actual, then

@@ -166,6 +166,20 @@ std::string number_text(float v) { return format(v, 7, true); }
 std::string bare_text(double v) { return format(v, 15, false); }
 std::string bare_text(float v) { return format(v, 7, false); }
 
+std::string plain_text(double v, int decimals) {
+    if (!std::isfinite(v)) throw RunError(6);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) throw RunError(6);
+    std::string t(buf, r.ptr);
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+    }
+    if (t == "-0") t = "0";
+    return t;
+}
+
 double text_value(std::string_view s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
     const NumberScan n = scan_number(s);

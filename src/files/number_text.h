@@ -47,6 +47,10 @@ requires(!std::same_as<I, bool>) std::string bare_text(I v) {
     return number_text_detail::integer_text(static_cast<std::int64_t>(v), false);
 }
 
+// A number in plain decimal form for messages: the 0 before the point kept, no exponent, no
+// leading blank, at most `decimals` decimals (rounded), trailing zeros dropped: 0.3, 4.1, 21.
+std::string plain_text(double v, int decimals);
+
 // The value of a text; 0 when it does not begin with a number. RunError 6 when the number is
 // beyond the range of a double; a number too small for a double gives 0.
 double text_value(std::string_view s);

@@ -26,7 +26,7 @@ void Ajuste::Form_Load() { control("Text_Dura").text = number_text(ws_.Intervalo
 void Ajuste::Command1_Click() {
     const std::int32_t interval = to_int32(text_value(control("Text_Dura").text));
     if (!usable_interval(interval)) {
-        show_message(ws_, prompter_, kTituloAviso, interval_refusal(interval, ws_.Num_Puntos));
+        show_message(ws_, prompter_, kTituloAviso, interval_ms_refusal(interval));
         return;
     }
     ws_.Intervalo_Reloj = interval;

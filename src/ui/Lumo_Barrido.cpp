@@ -69,9 +69,10 @@ ScanContext Lumo::scan_context(ScanWindow& window) {
 }
 
 void Lumo::Menu_Lanzar_Click() {
-    if (!Comprobar_Salvado()) return;
     MainWindowScan window(*this, pf_.prompter);
     ScanContext c = scan_context(window);
+    if (!scan_can_start(c)) return;
+    if (!Comprobar_Salvado()) return;
     start_scan(c);
 }
 

@@ -118,7 +118,7 @@ TEST(ScanTick, ModesThatReadNothingStillAdvance) {
     struct Case {
         double detector, mode;
     };
-    const Case cases[] = {{1, 0}, {3, 3}, {0, 1}, {5, 2}, {-1, 1}};
+    const Case cases[] = {{1, 0}, {3, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.detector) + " / " + std::to_string(c.mode));
         Rig r;
@@ -134,6 +134,21 @@ TEST(ScanTick, ModesThatReadNothingStillAdvance) {
         EXPECT_TRUE(r.window.log.empty());
         for (const std::string& call : r.hpib.call_log())
             EXPECT_EQ(call.rfind("HpibEnter", 0), std::string::npos) << call;
+    }
+}
+
+TEST(ScanStart, NoDetectorChosenIsRefusedBeforeAnythingStarts) {
+    for (double detector : {0.0, 5.0, -1.0}) {
+        SCOPED_TRACE(detector);
+        Rig r;
+        r.ws.Tipo_Detector = detector;
+        EXPECT_FALSE(start_scan(r.context));
+        EXPECT_EQ(r.prompter.shown,
+                  std::vector<std::string>{"AVISO|No se ha elegido ningún detector. Elija uno en "
+                                           "Detección > Tarjeta.|timer off"});
+        EXPECT_FALSE(r.timer.enabled());
+        EXPECT_EQ(r.ws.Estado_Barrido, 0);
+        EXPECT_TRUE(r.hpib.calls().empty());
     }
 }
 

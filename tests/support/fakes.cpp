@@ -8,17 +8,24 @@ ScriptedPrompter::~ScriptedPrompter() { verify(); }
 
 ScriptedPrompter& ScriptedPrompter::expect_message(std::string title, std::string text,
                                                    Answer answer) {
-    steps_.push_back(Step{Kind::Message, std::move(title), std::move(text), answer, {}, {}});
+    steps_.push_back(Step{Kind::Message, std::move(title), std::move(text), answer, {}, {}, {}});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expect_message(std::string title, std::string text,
+                                                   Answer answer, std::function<void()> meanwhile) {
+    expect_message(std::move(title), std::move(text), answer);
+    steps_.back().meanwhile = std::move(meanwhile);
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::expect_file(std::optional<std::string> result) {
-    steps_.push_back(Step{Kind::File, {}, {}, Answer::Ok, std::move(result), {}});
+    steps_.push_back(Step{Kind::File, {}, {}, Answer::Ok, std::move(result), {}, {}});
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::expect_form(std::string name, std::function<void(Form&)> act) {
-    steps_.push_back(Step{Kind::Form, std::move(name), {}, Answer::Ok, {}, std::move(act)});
+    steps_.push_back(Step{Kind::Form, std::move(name), {}, Answer::Ok, {}, std::move(act), {}});
     return *this;
 }
 
@@ -55,6 +62,7 @@ Answer ScriptedPrompter::message(const std::string& title, const std::string& te
     if (!s) return Answer::Ok;
     EXPECT_EQ(s->title, title) << "title of the message " << text;
     EXPECT_EQ(s->text, text);
+    if (s->meanwhile) s->meanwhile();
     return s->answer;
 }
 

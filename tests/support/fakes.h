@@ -25,6 +25,10 @@ class ScriptedPrompter : public Prompter {
     // A message box with this title and text (exactly), answered with `answer`.
     ScriptedPrompter& expect_message(std::string title, std::string text,
                                      Answer answer = Answer::Ok);
+    // The same, with what happens while the box is open (the user takes a second to close
+    // it: the test moves the clock).
+    ScriptedPrompter& expect_message(std::string title, std::string text, Answer answer,
+                                     std::function<void()> meanwhile);
     // A file dialog; `result` is the chosen path, or nothing for Cancel. The
     // request is kept in file_requests for the test to check.
     ScriptedPrompter& expect_file(std::optional<std::string> result);
@@ -55,6 +59,7 @@ class ScriptedPrompter : public Prompter {
         Answer answer = Answer::Ok;
         std::optional<std::string> file;
         std::function<void(Form&)> act;
+        std::function<void()> meanwhile;
     };
     std::optional<Step> next(Kind kind, const std::string& what);
 

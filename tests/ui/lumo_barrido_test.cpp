@@ -7,6 +7,7 @@
 
 #include "acquisition/card/simulated_card.h"
 #include "acquisition/hpib/simulated_hpib.h"
+#include "acquisition/scan.h"
 #include "files/number_text.h"
 #include "platform/color.h"
 #include "support/display.h"
@@ -104,21 +105,74 @@ TEST(LumoScan, TestSourceFillsEveryPointWithThreeOnALineAt150) {
     EXPECT_FALSE(w.timer().tick());
 }
 
-TEST(LumoScan, WithNoDetectorRunsNTicksWithoutReading) {
+TEST(LumoScan, LanzarWithNoDetectorChosenSaysSoAndStartsNothing) {
     MainWindow w;
     set_points(w, 4);
-    for (int i = 1; i <= 4; ++i) w.ws.Espectro(i) = static_cast<float>(i);
-    launch(w);
-    EXPECT_EQ(w.timer().ticks(3), 3);
-    w.prompter().expect_message("INFORMACION", "Barrido terminado");
-    EXPECT_TRUE(w.timer().tick());
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(w.ws.Espectro(i), static_cast<float>(i));
-    EXPECT_TRUE(dots(w.canvas()).empty());
-    EXPECT_EQ(puntx(w), "");
-    EXPECT_TRUE(w.hpib.calls().empty());
-    EXPECT_EQ(w.ws.Estado_Salvado, 1);
+    // A finished, unsaved spectrum stays guarded: the refusal comes before the guard.
+    w.ws.Estado_Salvado = 1;
+    w.prompter().expect_message(
+        "AVISO", "No se ha elegido ningún detector. Elija uno en Detección > Tarjeta.");
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Lanzar"));
+    EXPECT_FALSE(w.timer().enabled());
     EXPECT_EQ(w.ws.Estado_Barrido, 0);
-    EXPECT_EQ(w.lumo.caption, kUnsaved);
+    EXPECT_EQ(w.ws.Estado_Salvado, 1);
+    EXPECT_EQ(w.lumo.caption, "Adquisición de espectros");
+    EXPECT_TRUE(w.hpib.calls().empty());
+}
+
+// The ticks keep to the clock: N points over N x (interval + 20 ms), the duration typed.
+TEST(LumoScanTiming, PointIIsTakenIMinusOnePeriodsAfterTheStartMessage) {
+    MainWindow w;
+    ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
+    w.prompter().expect_form("Condicio", [](Form& f) {
+        f.type("Text_Dura", "110");
+        f.type("Text_Lon1", "400");
+        f.type("Text_Lon2", "800");
+        f.click("Command1");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Condiciones"));
+    EXPECT_EQ(w.ws.Intervalo_Reloj, 200);
+    // The user closes the start message 3 s after Lanzar.
+    w.prompter().expect_message(kStartTitle, kStart, Answer::Ok, [&] { w.fake.clock.now = 3; });
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Lanzar"));
+    EXPECT_EQ(w.timer().period(), 220);
+    EXPECT_EQ(w.timer().interval(), 200);  // what "Comprobación intervalo de reloj" shows
+    w.prompter().expect_message("INFORMACION", "Barrido terminado");
+    for (int i = 1; i <= 500; ++i) {
+        ASSERT_TRUE(w.timer().tick());
+        ASSERT_NEAR(w.fake.clock.now, 3 + (i - 1) * 0.220, 1e-9) << "point " << i;
+        ASSERT_EQ(w.ws.Punto_Actual, i + 1);
+    }
+    EXPECT_EQ(puntx(w), " 799.2");
+    EXPECT_NEAR(w.fake.clock.now - 3, 499 * 0.220, 1e-9);
+    EXPECT_FALSE(w.timer().enabled());
+}
+
+TEST(LumoScanTiming, ATickHeldByAMessageIsFollowedByTheOverdueOnesAtOnce) {
+    MainWindow w;
+    ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));
+    w.ws.Intervalo_Reloj = 200;
+    w.timer().set_interval(200);
+    launch(w);
+    ASSERT_EQ(w.timer().ticks(99), 99);  // points 1..99
+    EXPECT_NEAR(w.fake.clock.now, 98 * 0.220, 1e-9);
+    // Point 100's reading reports a bus error; the user takes 1 s to close the box.
+    w.hpib.fail_next(HpibCall::Enter, 8);
+    w.prompter().expect_message("AVISO", hpib_status_message("HpibEnter", 8), Answer::Ok,
+                                [&] { w.fake.clock.now += 1; });
+    ASSERT_TRUE(w.timer().tick());
+    EXPECT_NEAR(w.fake.clock.now, 99 * 0.220 + 1, 1e-9);  // 22.78 s
+    // Points 101..104 (due at 22.0, 22.22, 22.44, 22.66 s) are overdue: they run at once.
+    for (int i = 101; i <= 104; ++i) {
+        ASSERT_TRUE(w.timer().tick());
+        EXPECT_NEAR(w.fake.clock.now, 22.78, 1e-9) << "point " << i;
+    }
+    // The rest keep their own times.
+    for (int i = 105; i <= 110; ++i) {
+        ASSERT_TRUE(w.timer().tick());
+        EXPECT_NEAR(w.fake.clock.now, (i - 1) * 0.220, 1e-9) << "point " << i;
+    }
+    EXPECT_EQ(w.ws.Punto_Actual, 111);
 }
 
 TEST(LumoScan, SignAndFactorScaleEveryReadingOfTheTestSource) {
@@ -445,11 +499,13 @@ TEST(LumoScan, ANumberThatCannotBeStoredEndsTheScanWithItsMessage) {
 }
 
 TEST(LumoScan, LanzarRefusesANumberOfPointsTheSpectrumCannotHold) {
-    for (double n : {0.0, -3.0, 5001.0}) {
+    for (double n : {0.0, -3.0, 5001.0, 12.7}) {
         SCOPED_TRACE(n);
         MainWindow w;
+        ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
         w.ws.Num_Puntos = n;
-        w.prompter().expect_message("AVISO", "El número de puntos debe estar entre 1 y 5000");
+        w.prompter().expect_message("AVISO",
+                                    "El número de puntos debe ser un número entero entre 1 y 5000");
         ASSERT_TRUE(w.lumo.choose_menu("Menu_Lanzar"));
         EXPECT_FALSE(w.timer().enabled());
         EXPECT_EQ(w.ws.Estado_Barrido, 0);

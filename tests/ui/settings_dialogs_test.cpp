@@ -75,20 +75,25 @@ TEST(Condicio, TheRuleGivesTheIntervalOrIsRefused) {
         {"110", 1000, 90, nullptr},
         {"10.5", 500, 1, nullptr},
         {" 0", 500, 0,
-         "Intervalo de reloj no válido:-20 ms. Para 500 puntos la duración del barrido debe ser "
+         "Intervalo de reloj no válido: -20 ms. Para 500 puntos la duración del barrido debe ser "
          "de al menos 10.5 s."},
         {"10.49", 500, 0,
          "Intervalo de reloj no válido: 0 ms. Para 500 puntos la duración del barrido debe ser "
          "de al menos 10.5 s."},
         {"abc", 1000, 0,
-         "Intervalo de reloj no válido:-20 ms. Para 1000 puntos la duración del barrido debe ser "
+         "Intervalo de reloj no válido: -20 ms. Para 1000 puntos la duración del barrido debe ser "
          "de al menos 21 s."},
-        // 21 * 195 / 1000 = 4.095 s falls a hair short in binary; the message
-        // names a duration that is accepted.
+        // 21 * 195 / 1000 = 4.095 s falls a hair short in binary (4.096 s is the
+        // least that works); the message rounds it up to a tenth, 4.1 s.
         {"4.095", 195, 0,
          "Intervalo de reloj no válido: 0 ms. Para 195 puntos la duración del barrido debe ser "
-         "de al menos 4.096 s."},
+         "de al menos 4.1 s."},
         {"4.096", 195, 1, nullptr},
+        // Under a second: plain form, with its 0 before the point.
+        {"0.1", 13, 0,
+         "Intervalo de reloj no válido: -13 ms. Para 13 puntos la duración del barrido debe ser "
+         "de al menos 0.3 s."},
+        {"0.3", 13, 3, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.duracion) + " s, " + std::to_string(c.n) + " points");
@@ -144,14 +149,14 @@ TEST(Condicio, TheIntervalKeepsTheNumberOfPointsItWasComputedFor) {
     EXPECT_EQ(w.timer().interval(), 200);
 }
 
-TEST(NPuntos, TakesANumberFrom1To5000AndRefusesTheRest) {
+TEST(NPuntos, TakesAWholeNumberFrom1To5000AndRefusesTheRest) {
     struct Case {
         const char* typed;
         double stored;  // 0: refused
     };
-    const Case cases[] = {{"1000", 1000}, {"1", 1},    {"5000", 5000}, {" 750.5", 750.5},
-                          {"0", 0},       {"-500", 0}, {"5001", 0},    {"abc", 0},
-                          {"", 0},        {".5", 0}};
+    const Case cases[] = {{"500", 500}, {"1000", 1000}, {"1", 1}, {"5000", 5000}, {"12.7", 0},
+                          {"2.5", 0},   {" 750.5", 0},  {"0", 0}, {"-500", 0},    {"5001", 0},
+                          {"abc", 0},   {"", 0},        {".5", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
         MainWindow w;
@@ -164,7 +169,8 @@ TEST(NPuntos, TakesANumberFrom1To5000AndRefusesTheRest) {
             if (refused) f.click("Command2");
         });
         if (refused)
-            w.prompter().expect_message("AVISO", "El número de puntos debe estar entre 1 y 5000");
+            w.prompter().expect_message(
+                "AVISO", "El número de puntos debe ser un número entero entre 1 y 5000");
         ASSERT_TRUE(w.lumo.choose_menu("Menu_NumeroPuntos"));
         EXPECT_EQ(w.ws.Num_Puntos, refused ? 500 : c.stored);
     }
@@ -190,10 +196,10 @@ TEST(Ajuste, SetsTheIntervalRoundedHalfToEvenAndRefusesNoneOrLess) {
             if (refused) f.request_close();
         });
         if (refused) {
-            const std::string shown = c.typed == std::string("-3") ? "-3" : " 0";
-            w.prompter().expect_message("AVISO", "Intervalo de reloj no válido:" + shown +
-                                                     " ms. Para 500 puntos la duración del "
-                                                     "barrido debe ser de al menos 10.5 s.");
+            const std::string shown = c.typed == std::string("-3") ? "-3" : "0";
+            w.prompter().expect_message("AVISO",
+                                        "Intervalo de reloj no válido: " + shown +
+                                            " ms. El intervalo debe ser de al menos 1 ms.");
         }
         ASSERT_TRUE(w.lumo.choose_menu("Prueba_Barrido"));
         EXPECT_EQ(w.timer().interval(), refused ? 50 : c.interval);
