@@ -27,6 +27,7 @@
 #include "acquisition/instruments.h"
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
+#include "qt/spanish.h"
 #include "ui/Lumo.h"
 #include "workspace/password.h"
 #include "workspace/settings.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    lumo::qt::install_spanish_translations(app);
     const lumo::Settings settings =
         lumo::resolve_settings(args, [](const char* n) { return std::getenv(n); });
 

@@ -159,12 +159,14 @@ const Control* Form::return_button() const {
 }
 
 bool Form::press_return() {
+    if (!menu_.empty()) return false;
     const Control* b = return_button();
     if (!b) return false;
     return click(b->name, b->index);
 }
 
 bool Form::press_escape() {
+    if (!menu_.empty()) return false;
     if (!cancel_button.empty()) return click(cancel_button);
     request_close();
     return true;

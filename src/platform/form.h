@@ -64,6 +64,7 @@ struct Control {
     std::vector<std::string> items;  // lists
     int list_index = -1;             // selected item of a list, -1 for none
     std::string icon;                // picture buttons: a neutral name such as "save"
+    std::string tooltip;             // shown when the pointer rests on the control
     MousePointer pointer = MousePointer::Default;
     std::unique_ptr<Surface> canvas;  // canvases only
 
@@ -124,9 +125,10 @@ class Form {
     bool is_closed() const { return closed_; }
     void request_close();
 
-    // The keyboard's buttons: Return presses `default_button` (when none is named, the
-    // form's only visible button); Escape presses `cancel_button`, and without one it
-    // closes the form as its frame does.
+    // The keyboard's buttons of a dialog (a form without a menu bar): Return presses
+    // `default_button` (when none is named, the form's only visible button); Escape presses
+    // `cancel_button`, and without one it closes the form as its frame does. Windows with a
+    // menu bar take neither key.
     std::string default_button;
     std::string cancel_button;
 
@@ -144,7 +146,8 @@ class Form {
     bool select(std::string_view name, int item, int index = -1);
     bool lose_focus(std::string_view name, int index = -1);
     bool choose_menu(std::string_view name);
-    // Return and Escape, as the user presses them anywhere in the form.
+    // Return and Escape, as the user presses them anywhere in the form; false when the form
+    // takes no such key.
     bool press_return();
     bool press_escape();
     // The button Return presses: the named default, or the only visible button; null

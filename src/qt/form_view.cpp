@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,6 +80,8 @@ class Panel : public QWidget {
 
 FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(q(form.name()));
+    // The window can hold the keyboard focus itself, so that none of its boxes has to.
+    setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -223,6 +227,7 @@ void FormView::build_controls() {
             }
         }
         w->setObjectName(index < 0 ? q(name) : q(name) + QStringLiteral("_%1").arg(index));
+        if (auto* b = qobject_cast<QPushButton*>(w)) b->setDefault(c == form_.return_button());
         bound_.push_back({c, w});
     }
 }
@@ -252,7 +257,9 @@ void FormView::layout_controls() {
 }
 
 void FormView::sync() {
-    if (windowTitle() != q(form_.caption)) setWindowTitle(q(form_.caption));
+    // An empty caption shows an empty title bar; Qt would put the program's name there.
+    const QString title = form_.caption.empty() ? QStringLiteral(" ") : q(form_.caption);
+    if (windowTitle() != title) setWindowTitle(title);
     setCursor(cursor_shape(form_.pointer));
     // Places and fonts are set again only when something that sizes a widget
     // changed; a scan tick then costs two texts and one canvas repaint.
@@ -263,6 +270,7 @@ void FormView::sync() {
         b.widget->setVisible(c.visible);
         b.widget->setEnabled(c.enabled);
         b.widget->setCursor(cursor_shape(c.pointer));
+        if (b.widget->toolTip() != q(c.tooltip)) b.widget->setToolTip(q(c.tooltip));
         // The colours belong to the control alone: a frame's caption colour
         // must not reach the lists it holds.
         QString style;
@@ -272,9 +280,10 @@ void FormView::sync() {
         if (b.widget->styleSheet() != style) b.widget->setStyleSheet(style);
         if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
             if (e->text() != q(c.text)) {
+                // A text the program puts into a box is shown from its start, whether or not
+                // the box has the focus (what the user types is already the box's text).
                 e->setText(q(c.text));
-                // A number written by the program is read from its start.
-                if (!e->hasFocus()) e->setCursorPosition(0);
+                e->setCursorPosition(0);
             }
         } else if (auto* l = qobject_cast<QLabel*>(b.widget)) {
             if (l->text() != q(c.caption)) {
@@ -366,6 +375,34 @@ void FormView::closeEvent(QCloseEvent* e) {
         e->ignore();
         sync_all();
     }
+}
+
+void FormView::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // A button that holds the focus is the one Return presses, as in any dialog.
+        for (const Bound& b : bound_) {
+            if (b.widget == focusWidget() && qobject_cast<QPushButton*>(b.widget) &&
+                form_.menu().empty()) {
+                const Control* c = b.control;
+                forward([this, c] { form_.click(c->name, c->index); });
+                return;
+            }
+        }
+        bool taken = false;
+        forward([this, &taken] { taken = form_.press_return(); });
+        if (taken) return;
+    } else if (key == Qt::Key_Escape) {
+        bool taken = false;
+        forward([this, &taken] { taken = form_.press_escape(); });
+        if (taken) return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FormView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* FormView::widget_for(const std::string& name, int index) const {

@@ -46,6 +46,10 @@ class FormView : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    // Return and Escape of a dialog: its default and cancel buttons (the form's rule).
+    void keyPressEvent(QKeyEvent* e) override;
+    // No box takes the focus when the window opens: the window itself holds it.
+    void showEvent(QShowEvent* e) override;
 
   private:
     friend class Panel;

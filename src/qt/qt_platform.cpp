@@ -39,6 +39,21 @@ QStringList qt_filters(const std::string& filter) {
     }
     return out;
 }
+
+// The extension a save dialog adds to a name typed without one while an entry of the filter
+// is chosen: "ASC" for "*.ASC"; nothing for "*.*" or an entry of several patterns.
+QStringList filter_suffixes(const std::string& filter) {
+    const QStringList parts = q(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& pattern = parts[i + 1];
+        const bool single = pattern.startsWith(QLatin1String("*.")) &&
+                            pattern.count(QLatin1Char('*')) == 1 &&
+                            !pattern.contains(QLatin1Char(';'));
+        out << (single ? pattern.mid(2) : QString());
+    }
+    return out;
+}
 }  // namespace
 
 Answer QtPrompter::message(const std::string& title, const std::string& text, Buttons buttons) {
@@ -82,6 +97,16 @@ std::optional<std::string> QtPrompter::choose_file(const FileRequest& r) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwrite_prompt);
+        // A name typed without an extension gets the one of the chosen filter entry (before
+        // the overwrite question, which then asks about the file really written).
+        const QStringList suffixes = filter_suffixes(r.filter);
+        auto follow = [&dialog, filters, suffixes](const QString& chosen) {
+            const auto k = filters.indexOf(chosen);
+            dialog.setDefaultSuffix(k >= 0 && k < suffixes.size() ? suffixes[k] : QString());
+        };
+        if (r.filter_index >= 1 && r.filter_index <= filters.size())
+            follow(filters[r.filter_index - 1]);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -11,6 +11,7 @@ Ajuste::Ajuste(Workspace& ws, Prompter& prompter, Timer& reloj)
     : Form("Ajuste"), ws_(ws), prompter_(prompter), reloj_(reloj) {
     caption = "Ajuste del tiempo de barrido";
     size = {0, 0, 6600, 1680};
+    default_button = "Command1";
     add(label("Label1",
               "Intervalo del reloj en el barrido de prueba (ms):", {240, 300, 4815, 285}));
     add(text_box("Text_Dura", {5160, 240, 1215, 375}));

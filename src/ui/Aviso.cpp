@@ -5,6 +5,8 @@ namespace lumo {
 Aviso::Aviso(Workspace& ws) : Form("Aviso"), ws_(ws) {
     caption = "AVISO";
     size = {0, 0, 5880, 1920};
+    default_button = "Command1";
+    cancel_button = "Command2";
     border = BorderStyle::FixedDialog;
     add(label("Label1",
               "El rango espectral del registro no coincide con el de la pantalla. Al mostrar el "

@@ -7,6 +7,8 @@ namespace lumo {
 Aviso1::Aviso1(Workspace& ws) : Form("Aviso1"), ws_(ws) {
     caption = "Aviso";
     size = {0, 0, 6120, 1800};
+    // Return keeps the spectrum: the safe answer.
+    default_button = "Command1";
     border = BorderStyle::FixedDialog;
     Control& text =
         add(label("Label1", "No se ha salvado el espectro en pantalla", {240, 240, 5640, 480}));

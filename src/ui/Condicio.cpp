@@ -11,6 +11,8 @@ Condicio::Condicio(Workspace& ws, Prompter& prompter, Timer& reloj)
     : Form("Condicio"), ws_(ws), prompter_(prompter), reloj_(reloj) {
     caption = "Condiciones del espectro";
     size = {0, 0, 6360, 3360};
+    default_button = "Command1";
+    cancel_button = "Command2";
     const Font label_font{"MS Sans Serif", 12, true};
     const auto blue_label = [&](const char* name, const char* text, int top) {
         Control& l = add(label(name, text, {240, top, 3735, 375}));

@@ -5,6 +5,7 @@ namespace lumo {
 FSigno::FSigno(Workspace& ws) : Form("FSigno"), ws_(ws) {
     caption = "";
     size = {0, 0, 4200, 2280};
+    default_button = "Command1";
     add(label("Label1", "Signo de la señal del detector:", {240, 240, 3735, 285}));
     add(option("Option1", "Positivo", {480, 660, 2415, 375})).on_click = [this] {
         Option1_Click();

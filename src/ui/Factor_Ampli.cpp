@@ -9,6 +9,7 @@ Factor_Ampli::Factor_Ampli(Workspace& ws, Prompter& prompter)
     : Form("Factor_Ampli"), ws_(ws), prompter_(prompter) {
     caption = "Factor de escala";
     size = {0, 0, 5760, 1560};
+    default_button = "Command1";
     add(label("Label1", "Factor de escala del amplificador:", {240, 300, 3495, 285}));
     add(text_box("Text_FEscala", {3840, 240, 1575, 375}));
     add(button("Command1", "Aceptar", {2040, 840, 1575, 495})).on_click = [this] {

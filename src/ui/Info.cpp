@@ -37,6 +37,8 @@ constexpr int kFechaSlot = 12;
 Info::Info(Workspace& ws, Clock& clock) : Form("Info"), ws_(ws), clock_(clock) {
     caption = "Información";
     size = {0, 0, 6855, 6480};
+    default_button = "Command1";
+    cancel_button = "Command2";
     border = BorderStyle::FixedDialog;
     const Font font{"MS Sans Serif", 9.75, true};
     Control& header = add(label("Label1",

@@ -225,7 +225,12 @@ void Lumo::wire_window_menu() {
 }
 
 void Lumo::link_toolbar() {
-    for (const auto& t : kToolbar) control(t[0]).enabled = menu_item(t[2]).enabled;
+    for (const auto& t : kToolbar) {
+        Control& b = control(t[0]);
+        const MenuItem& m = menu_item(t[2]);
+        b.enabled = m.enabled;
+        b.tooltip = m.caption;  // the button says which command it runs
+    }
 }
 
 void Lumo::Form_Load() {

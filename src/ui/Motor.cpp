@@ -5,6 +5,7 @@ namespace lumo {
 Motor::Motor() : Form("Motor") {
     caption = "AVISO";
     size = {0, 0, 12960, 2160};
+    default_button = "Command1";
     back = rgb(255, 255, 224);
     Control& text = add(label("Label1", "¡APAGAR EL MOTOR DEL MONOCROMADOR!", {480, 360, 0, 0}));
     text.fore = rgb(192, 0, 0);

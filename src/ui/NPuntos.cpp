@@ -10,6 +10,8 @@ NPuntos::NPuntos(Workspace& ws, Prompter& prompter)
     : Form("NPuntos"), ws_(ws), prompter_(prompter) {
     caption = "";
     size = {0, 0, 6240, 2760};
+    default_button = "Command1";
+    cancel_button = "Command2";
     add(label("Label1",
               "Número de puntos del espectro (múltiplos de 500):", {240, 300, 4335, 285}));
     add(text_box("Text1", {4680, 240, 1215, 375}));

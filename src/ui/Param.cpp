@@ -14,6 +14,8 @@ Param::Param(Workspace& ws, Prompter& prompter, const Settings& settings)
     : Form("Param"), ws_(ws), prompter_(prompter), settings_(settings) {
     caption = "Parámetros del tiempo de barrido";
     size = {0, 0, 5160, 3480};
+    default_button = "Command1";
+    cancel_button = "Command2";
     const auto row = [&](const char* label_name, const char* text, const char* box, int top) {
         add(label(label_name, text, {240, top + 60, 2055, 285}));
         add(text_box(box, {2400, top, 1455, 375}));

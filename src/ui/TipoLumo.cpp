@@ -5,6 +5,7 @@ namespace lumo {
 TipoLumo::TipoLumo(Workspace& ws) : Form("TipoLumo"), ws_(ws) {
     caption = "Tipo de Espectro";
     size = {0, 0, 5520, 2040};
+    default_button = "Command1";
     add(option("Option1", "Espectro simple", {360, 240, 4815, 375})).on_click = [this] {
         Option1_Click();
     };

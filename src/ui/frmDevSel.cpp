@@ -14,6 +14,8 @@ frmDevSel::frmDevSel(Workspace& ws, CardState& card, CardDriver& driver, Prompte
     : Form("frmDevSel"), ws_(ws), card_(card), driver_(driver), prompter_(prompter) {
     caption = "Selección del dispositivo de medida";
     size = {0, 0, 6240, 4680};
+    default_button = "cmdRun";
+    cancel_button = "cmdExit";
     border = BorderStyle::FixedDialog;
     back = rgb(192, 192, 192);
     const Font font975{"MS Sans Serif", 9.75, false};

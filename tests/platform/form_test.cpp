@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace lumo {
 namespace {
 
@@ -80,6 +83,70 @@ TEST(Surface, KeepsTheDisplayListUntilErased) {
     s.set_scale(0, 0, 0, 0);
     s.dot(1, 1);
     EXPECT_DOUBLE_EQ(std::get<DotItem>(s.items()[0]).nx, 1.0 / 500);
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST(Form, ReturnAndEscapePressTheDialogsButtons) {
+    struct Case {
+        const char* what;
+        std::string default_button, cancel_button;
+        bool with_menu;
+        std::vector<std::string> buttons;  // visible buttons declared
+        std::string on_return, on_escape;  // what each key does ("" nothing, "frame")
+    };
+    const Case cases[] = {
+        {"named buttons",
+         "Command1",
+         "Command2",
+         false,
+         {"Command1", "Command2"},
+         "Command1",
+         "Command2"},
+        {"only one button, none named", "", "", false, {"Command1"}, "Command1", "frame"},
+        {"two buttons, none named", "", "", false, {"Command1", "Command2"}, "", "frame"},
+        {"a window with a menu bar",
+         "Command1",
+         "Command2",
+         true,
+         {"Command1", "Command2"},
+         "",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f("F");
+        f.default_button = c.default_button;
+        f.cancel_button = c.cancel_button;
+        if (c.with_menu) f.menu().push_back(item("Menu_X", "X", [] {}));
+        std::string pressed;
+        for (const auto& b : c.buttons)
+            f.add(button(b, b, {0, 0, 100, 100})).on_click = [&pressed, b] { pressed = b; };
+        f.on_frame_close = [&pressed] { pressed = "frame"; };
+
+        EXPECT_EQ(f.press_return(), !c.on_return.empty());
+        EXPECT_EQ(pressed, c.on_return);
+        pressed.clear();
+        EXPECT_EQ(f.press_escape(), !c.on_escape.empty());
+        EXPECT_EQ(pressed, c.on_escape);
+    }
+}
+
+TEST(Form, ReturnDoesNotPressAHiddenOrDisabledDefault) {
+    Form f("F");
+    f.default_button = "Command1";
+    int clicks = 0;
+    f.add(button("Command1", "Aceptar", {0, 0, 100, 100})).on_click = [&] { ++clicks; };
+    f.control("Command1").enabled = false;
+    EXPECT_FALSE(f.press_return());
+    f.control("Command1").enabled = true;
+    f.control("Command1").visible = false;
+    EXPECT_FALSE(f.press_return());
+    EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace
