@@ -57,6 +57,9 @@ QStringList filter_suffixes(const std::string& filter) {
 }  // namespace
 
 Answer QtPrompter::message(const std::string& title, const std::string& text, Buttons buttons) {
+    // What the handler changed so far (the last point of a scan, its read-out) is on the
+    // screen before the box stops everything.
+    FormView::sync_all();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(q(title));
     box.setText(q(text));
