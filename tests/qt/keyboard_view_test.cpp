@@ -143,7 +143,8 @@ class SaveDialog : public testing::Test {
                                        ? box->button(QDialogButtonBox::Save)->text()
                                        : box->buttons().first()->text();
             }
-            dialog->selectFile(QString::fromStdString((folder_ / name).string()));
+            dialog->setDirectory(QString::fromStdString(folder_.string()));
+            dialog->selectFile(QString::fromStdString(name));
             QMetaObject::invokeMethod(dialog, "accept");
         });
         QtPrompter prompter;
