@@ -19,10 +19,12 @@ Ind_frm::Ind_frm(Workspace& ws, Prompter& prompter)
     on_error = [this](const std::exception& e) { report_unhandled(ws_, prompter_, e); };
 }
 
-void Ind_frm::Command1_Click() { Calcular_Grosor_Maximos(); }
+void Ind_frm::Command1_Click() {
+    accepted_ = true;
+    close();
+}
 
 void Ind_frm::Calcular_Grosor_Maximos() {
-    close();
     try {
         ws_.Indice_Refraccion = text_value(control("Text_Indice").text);
         const float grosor =

@@ -84,6 +84,7 @@ void Lumo::Bot_Acumula_Click() {
     if (ws_.Grosor_Pedido == 1) {
         Ind_frm dialog(ws_, pf_.prompter);
         pf_.prompter.show_modal(dialog);
+        if (dialog.accepted()) dialog.Calcular_Grosor_Maximos();
     } else {
         Mensaje(kTituloAviso, kFinAcumulacion);
     }

@@ -8,11 +8,11 @@ namespace lumo {
 Tempe_Form::Tempe_Form(Workspace& ws, Prompter& prompter)
     : Form("Tempe_Form"), ws_(ws), prompter_(prompter) {
     caption = "";
-    size = {0, 0, 6720, 1560};
+    size = {0, 0, 7560, 1560};
     add(label("Label1", "Valor de la magnitud que varía (Temperatura, Intensidad, etc) :",
-              {240, 300, 4935, 285}));
-    add(text_box("Text_Tempe", {5280, 240, 1215, 375}));
-    add(button("Command1", "Aceptar", {2580, 840, 1575, 495})).on_click = [this] {
+              {240, 300, 5775, 285}));
+    add(text_box("Text_Tempe", {6120, 240, 1215, 375}));
+    add(button("Command1", "Aceptar", {3000, 840, 1575, 495})).on_click = [this] {
         Command1_Click();
     };
     default_button = "Command1";
