@@ -44,6 +44,14 @@ std::string readout_x(const Workspace& ws, double x) {
 
 std::string readout_y(double y) { return number_text(static_cast<float>(y / 50)); }
 
+std::optional<double> wavelength_x(const Workspace& ws, double lon) {
+    const double width = ws.Lon2 - ws.Lon1;
+    if (width == 0) return std::nullopt;
+    const double x = 500 * (lon - ws.Lon1) / width;
+    if (!std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
 std::vector<std::string> wavelength_labels(double l1, double l2) {
     const double v = l1 + std::fabs(l2 - l1) / 5;
     const auto a = number_text(v).size();

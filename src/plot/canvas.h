@@ -47,6 +47,11 @@ void paint_spectrum_canvas(Surface& canvas, const Workspace& ws);
 std::string readout_x(const Workspace& ws, double x);
 std::string readout_y(double y);
 
+// The inverse of the read-out: x on the canvas of wavelength `lon`,
+// 500 * (lon - Lon1) / (Lon2 - Lon1). Nothing when Lon1 equals Lon2 or x would
+// not be finite, so a mark drawn there is simply left out.
+std::optional<double> wavelength_x(const Workspace& ws, double lon);
+
 // The six wavelength numbers for the range l1..l2, already cut to the length
 // rule: the length comes from the second number; when the rule gives no
 // length the numbers are left whole.

@@ -100,6 +100,17 @@ class Lumo : public Form {
     // --- end of energy spectrum ----------------------------------------------
 
     // --- Sample analysis (Lumo_Muestra.cpp) -----------------------------------
+    // Runs of "Acumular": interference maxima, maxima ending in the thickness, tracked peaks.
+    void Muestra_Acum_Max_Click();
+    void Muestra_Calc_Grosor_Click();
+    void Acumula_Picos_Click();
+    // A press of "Acumular": stores one entry, marks it on the plot, ends the run at the last.
+    void Bot_Acumula_Click();
+    // The maxima file and the peak-tracking file, through the save dialog.
+    void Muestra_Salvar_Max_Click();
+    void Salvar_Picos_Click();
+    void Escribir_Maximos();
+    void Escribir_Picos_Seguidos();
     // --- end of sample analysis ----------------------------------------------
 
   private:

@@ -17,6 +17,9 @@ inline constexpr int kMaxPuntos = 5000;
 using PointArray = BoundedArray<float, 1, kMaxPuntos>;
 using NumberPointArray = BoundedArray<double, 1, kMaxPuntos>;
 using InfoTexts = BoundedArray<std::string, 0, 20>;
+// Tables of interference maxima and tracked peaks: entries 1..100.
+inline constexpr int kMaxEntradas = 100;
+using EntryArray = BoundedArray<float, 1, kMaxEntradas>;
 
 // Codes of Tipo_Detector.
 inline constexpr double kDetectorHpibBC = 1;
@@ -78,7 +81,17 @@ struct Workspace {
 
     // Sample analysis, energy, absorption and pressure.
     double Indice_Refraccion = 0;
-    float Grosor = 0;
+    float Grosor = 0;  // micrometres
+    // The accumulation run behind "Acumular" (interference maxima and peak tracking).
+    std::int16_t Modo_Acumula = 0;     // 1 interference maxima, 2 tracked peaks
+    std::int16_t Num_Max_Pedidos = 0;  // entries the run accumulates, at most 100
+    std::int16_t Indice_Acumula = 0;   // the entry the next press fills, from 1
+    std::int16_t Grosor_Pedido = 0;    // 1: the run ends with the thickness
+    EntryArray Lon_Maximos;            // nm
+    EntryArray Sigue_Lon;              // nm
+    EntryArray Sigue_Int;              // the plot's intensity unit
+    EntryArray Sigue_Magnitud;         // the changing quantity, in the user's unit
+    float Valor_Magnitud = 0;          // last value accepted in Tempe_Form
     PointArray Energia;
     double Ener_Min = 0, Ener_Max = 0;
     NumberPointArray Alfa;
