@@ -70,6 +70,7 @@ ScanContext Lumo::scan_context(ScanWindow& window) {
 
 void Lumo::Menu_Lanzar_Click() {
     if (!Comprobar_Salvado()) return;
+    end_zoom();
     MainWindowScan window(*this, pf_.prompter);
     ScanContext c = scan_context(window);
     start_scan(c);
@@ -96,6 +97,7 @@ void Lumo::Reloj_Timer() {
 }
 
 void Lumo::Menu_Condiciones_Click() {
+    end_zoom();
     Condicio dialog(ws_, pf_.prompter, pf_.timer);
     pf_.prompter.show_modal(dialog);
     // The axis numbers for the range now in force; the canvas stays as it is.

@@ -57,6 +57,7 @@ void Lumo::Leer_Espectro() {
     pointer = MousePointer::Hourglass;
     try {
         const SpectrumFileRead read = parse_spectrum_file(read_file(ws_.Fichero_Datos));
+        if (!read.error) end_zoom();
         // What was read before an error stays; the range, the plot and the caption change
         // only after a complete read.
         store_spectrum_read(ws_, read);
