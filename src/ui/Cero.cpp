@@ -14,7 +14,7 @@ Cero::Cero(Workspace& ws, Prompter& prompter, Surface& plot)
     back = rgb(255, 255, 224);
     Control& l = add(label("Label1", "Desplazamiento del cero:", {240, 300, 2775, 285}));
     l.fore = rgb(192, 0, 0);
-    l.font = Font{"MS Sans Serif", 9.75, true};
+    l.font = Font{"MS Sans Serif", 8.25, true};
     add(text_box("Text1", {3120, 240, 1695, 375}));
     add(button("Command1", "Aceptar", {720, 960, 1575, 495})).on_click = [this] {
         Command1_Click();
