@@ -1,5 +1,7 @@
 #include "ui/Cero.h"
 
+#include <utility>
+
 #include "files/number_text.h"
 #include "operations/arithmetic.h"
 #include "plot/canvas.h"
@@ -7,15 +9,15 @@
 
 namespace lumo {
 
-Cero::Cero(Workspace& ws, Prompter& prompter, Surface& plot)
-    : Form("Cero"), ws_(ws), prompter_(prompter), plot_(plot) {
-    caption = "Cambiar nivel de cero";
+ValueDialog::ValueDialog(std::string name, std::string label_text, Color label_colour,
+                         std::string box, Workspace& ws, Prompter& prompter, Surface& plot)
+    : Form(std::move(name)), ws_(ws), prompter_(prompter), plot_(plot), box_(std::move(box)) {
     size = {0, 0, 5160, 1680};
     back = rgb(255, 255, 224);
-    Control& l = add(label("Label1", "Desplazamiento del cero:", {240, 300, 2775, 285}));
-    l.fore = rgb(192, 0, 0);
+    Control& l = add(label("Label1", std::move(label_text), {240, 300, 2775, 285}));
+    l.fore = label_colour;
     l.font = Font{"MS Sans Serif", 8.25, true};
-    add(text_box("Text1", {3120, 240, 1695, 375}));
+    add(text_box(box_, {3120, 240, 1695, 375}));
     add(button("Command1", "Aceptar", {720, 960, 1575, 495})).on_click = [this] {
         Command1_Click();
     };
@@ -27,16 +29,26 @@ Cero::Cero(Workspace& ws, Prompter& prompter, Surface& plot)
     on_error = [this](const std::exception& e) { report_unhandled(ws_, prompter_, e); };
 }
 
-void Cero::Command1_Click() {
+void ValueDialog::Command1_Click() {
     try {
-        const int parts = shift_zero(ws_, text_value(control("Text1").text));
-        for (int k = 0; k < parts; ++k) draw_points(plot_, ws_, ws_.Espectro);
+        const std::optional<int> parts = apply(control(box_).text);
+        if (!parts) return;
+        for (int k = 0; k < *parts; ++k) draw_points(plot_, ws_, ws_.Espectro);
         close();
     } catch (const RunError& e) {
         Mensaje_Error_Fichero(ws_, prompter_, e);
     }
 }
 
-void Cero::Command2_Click() { close(); }
+void ValueDialog::Command2_Click() { close(); }
+
+Cero::Cero(Workspace& ws, Prompter& prompter, Surface& plot)
+    : ValueDialog("Cero", "Desplazamiento del cero:", rgb(192, 0, 0), "Text1", ws, prompter, plot) {
+    caption = "Cambiar nivel de cero";
+}
+
+std::optional<int> Cero::apply(const std::string& text) {
+    return shift_zero(ws_, text_value(text));
+}
 
 }  // namespace lumo

@@ -6,6 +6,10 @@
 // pending with its mark.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "platform/color.h"
 #include "platform/form.h"
 #include "platform/prompter.h"
 #include "platform/surface.h"
@@ -13,17 +17,35 @@
 
 namespace lumo {
 
-class Cero : public Form {
+// What Cero and Factor share: one label and one text box on a light yellow face, "Aceptar"
+// (Command1) and "Cancelar" (Command2). "Aceptar" hands the typed text to apply(); a run-time
+// error is reported and leaves the dialog open, with nothing changed.
+class ValueDialog : public Form {
   public:
-    Cero(Workspace& ws, Prompter& prompter, Surface& plot);
-
     void Command1_Click();  // "Aceptar"
     void Command2_Click();  // "Cancelar"
 
-  private:
+  protected:
+    ValueDialog(std::string name, std::string label_text, Color label_colour, std::string box,
+                Workspace& ws, Prompter& prompter, Surface& plot);
+    // Applies the typed text: how many times the spectrum is then plotted over before the
+    // dialog closes, or nothing to leave the dialog open.
+    virtual std::optional<int> apply(const std::string& text) = 0;
+
     Workspace& ws_;
     Prompter& prompter_;
     Surface& plot_;
+
+  private:
+    std::string box_;
+};
+
+class Cero : public ValueDialog {
+  public:
+    Cero(Workspace& ws, Prompter& prompter, Surface& plot);
+
+  private:
+    std::optional<int> apply(const std::string& text) override;
 };
 
 }  // namespace lumo

@@ -7,27 +7,19 @@
 // "Cancelar" only closes, so a partial multiplication stays pending with its mark.
 #pragma once
 
-#include "platform/form.h"
-#include "platform/prompter.h"
-#include "platform/surface.h"
-#include "workspace/workspace.h"
+#include "ui/Cero.h"
 
 namespace lumo {
 
 inline constexpr const char* kFactorCero =
     "El factor de escala es cero. Al multiplicar, se perderá el espectro";
 
-class Factor : public Form {
+class Factor : public ValueDialog {
   public:
     Factor(Workspace& ws, Prompter& prompter, Surface& plot);
 
-    void Command1_Click();  // "Aceptar"
-    void Command2_Click();  // "Cancelar"
-
   private:
-    Workspace& ws_;
-    Prompter& prompter_;
-    Surface& plot_;
+    std::optional<int> apply(const std::string& text) override;
 };
 
 }  // namespace lumo
