@@ -62,6 +62,13 @@ void redraw_window(Lumo& w) {
     plot_over(w);
 }
 
+// Cero or Factor, shown modally; each opening is a new dialog with an empty box.
+template <class Dialog>
+void show_value_dialog(Lumo& w, Prompter& prompter) {
+    Dialog dialog(w.ws(), prompter, w.Graf_Espectro());
+    prompter.show_modal(dialog);
+}
+
 bool check_register_filled(Lumo& w, char r) {
     if (register_filled(w.ws(), r)) return true;
     w.Mensaje(kTituloAviso, std::string("El registro ") + r +
@@ -205,31 +212,24 @@ void Lumo::end_zoom() {
 
 void Lumo::Cero_Manual_Click() {
     drop_pending_partial(ws_);
-    Cero dialog(ws_, pf_.prompter, Graf_Espectro());
-    pf_.prompter.show_modal(dialog);
+    show_value_dialog<Cero>(*this, pf_.prompter);
     ws_.Modo_Seleccion = 1;
 }
 
 void Lumo::Multiplica_Todo_Click() {
     drop_pending_partial(ws_);
-    Factor dialog(ws_, pf_.prompter, Graf_Espectro());
-    pf_.prompter.show_modal(dialog);
+    show_value_dialog<Factor>(*this, pf_.prompter);
     ws_.Modo_Seleccion = 1;
 }
 
-void Lumo::Cero_Parte_Derecha() {
-    Cero dialog(ws_, pf_.prompter, Graf_Espectro());
-    pf_.prompter.show_modal(dialog);
-}
+// The part's point index was fixed by the button press (operations/selection.h).
+void Lumo::Cero_Parte_Derecha() { show_value_dialog<Cero>(*this, pf_.prompter); }
 
-void Lumo::Cero_Parte_Izquierda() { Cero_Parte_Derecha(); }
+void Lumo::Cero_Parte_Izquierda() { show_value_dialog<Cero>(*this, pf_.prompter); }
 
-void Lumo::Factor_Parte_Derecha() {
-    Factor dialog(ws_, pf_.prompter, Graf_Espectro());
-    pf_.prompter.show_modal(dialog);
-}
+void Lumo::Factor_Parte_Derecha() { show_value_dialog<Factor>(*this, pf_.prompter); }
 
-void Lumo::Factor_Parte_Izquierda() { Factor_Parte_Derecha(); }
+void Lumo::Factor_Parte_Izquierda() { show_value_dialog<Factor>(*this, pf_.prompter); }
 
 void Lumo::Cero_Automatico_Derecha_Click() {
     if (automatic_zero(ws_, ZeroEnd::Right))
