@@ -6,6 +6,7 @@
 
 #include "acquisition/timer_rule.h"
 #include "files/number_text.h"
+#include "operations/spectrum_range.h"
 
 namespace lumo {
 
@@ -48,8 +49,9 @@ void write_intensities(RecordWriter& out, double num_puntos, const PointArray& v
 std::string spectrum_file_bytes(const Workspace& ws) {
     RecordWriter out;
     out.number(ws.Num_Puntos).end_record();
-    out.number(ws.Lon1).end_record();
-    out.number(ws.Lon2).end_record();
+    const SpectrumRange own = spectrum_range(ws);  // the points' own range, not a zoomed window
+    out.number(own.lon1).end_record();
+    out.number(own.lon2).end_record();
     write_intensities(out, ws.Num_Puntos, ws.Espectro);
     for (int k = 0; k < kInfoTexts; ++k) out.text(ws.Datos_Info(k)).end_record();
     return out.bytes();

@@ -7,6 +7,7 @@
 #include "files/number_text.h"
 #include "files/records.h"
 #include "files/run_error.h"
+#include "operations/spectrum_range.h"
 
 namespace lumo {
 
@@ -51,14 +52,16 @@ bool range_matches(double lon1, double lon2, const std::optional<double>& reg_lo
 
 bool range_matches(const Workspace& ws, char r) {
     const ConstRegister reg = register_of(ws, r);
-    return range_matches(ws.Lon1, ws.Lon2, reg.lon1, reg.lon2);
+    const SpectrumRange own = spectrum_range(ws);  // not a zoomed window
+    return range_matches(own.lon1, own.lon2, reg.lon1, reg.lon2);
 }
 
 void copy_into_register(Workspace& ws, char r) {
     check_point_count(ws);
-    const float end = to_float(ws.Lon2);
+    const SpectrumRange own = spectrum_range(ws);  // not a zoomed window
+    const float end = to_float(own.lon2);
     Register reg = register_of(ws, r);
-    reg.lon1 = ws.Lon1;
+    reg.lon1 = own.lon1;
     reg.lon2 = end;
     for (int i = 1; i <= ws.Num_Puntos; ++i) reg.values(i) = ws.Espectro(i);
 }

@@ -39,9 +39,11 @@ bool register_filled(const Workspace& ws, char r);
 
 // The range check: the screen's range lon1..lon2 against a register's.
 bool range_matches(double lon1, double lon2, const std::optional<double>& reg_lon1, float reg_lon2);
+// The screen's range is the spectrum's own (spectrum_range), even while a zoom is in force.
 bool range_matches(const Workspace& ws, char r);
 
-// "Copiar en...": the register takes Lon1, Lon2 (as a float) and Espectro(1..Num_Puntos).
+// "Copiar en...": the register takes the spectrum's own range (spectrum_range: Lon1, Lon2, or
+// the range saved by a zoom in force), the end as a float, and Espectro(1..Num_Puntos).
 // RunError 6 when Lon2 is beyond a float, 9 when Num_Puntos exceeds the tables; either is
 // raised before anything changes.
 void copy_into_register(Workspace& ws, char r);

@@ -91,6 +91,43 @@ class Lumo : public Form {
     // --- end of files and registers ------------------------------------------
 
     // --- Plot operations (Lumo_Grafica.cpp) ----------------------------------
+    // The limit buttons, by Modo_Seleccion (see operations/selection.h).
+    void Bot_Izquierda_Click();
+    void Bot_Derecha_Click();
+    // Zoom of the x axis.
+    void Ampliar_Escala_Click();
+    void Restablecer_Escala_Click();
+    // Ends a zoom in force as "Restablecer  escala eje X" does: the spectrum's own range back
+    // and the window redrawn for it. Whatever sets the range or starts a scan calls it first;
+    // without a zoom in force it does nothing.
+    void end_zoom();
+    // Zero level, scale, register arithmetic, normalising, shift, reversal, interpolation,
+    // smoothing.
+    void Cero_Manual_Click();
+    void Cero_Automatico_Derecha_Click();
+    void Cero_Automatico_Izquierda_Click();
+    void Desplaza_izquierda_Click();
+    void Desplaza_Derecha_Click();
+    void Multiplica_Todo_Click();
+    void Multiplica_Izquierda_Click();
+    void Multiplica_Derecha_Click();
+    void Suma_Click(char r);
+    void Resta_Click(char r);
+    void Normal_Reg_Click(char r);
+    void Normal_Disco_Click();
+    void DesplazaIzquierda_Click();
+    void DesplazaDerecha_Click();
+    void Menu_InvertirX_Click();
+    void Grafica_Interpolar_Click();
+    void Menu_Suavizar_Click();
+    // Procedures of the buttons and the menus.
+    void Dibujar_Marca(double L);
+    void Ampliar_Rango();
+    void Cero_Parte_Derecha();
+    void Cero_Parte_Izquierda();
+    void Factor_Parte_Derecha();
+    void Factor_Parte_Izquierda();
+    void Normalizar_Con_Fichero();
     // --- end of plot operations ----------------------------------------------
 
     // --- Clipboard, printing, export and the derivative (Lumo_Salida.cpp) -----

@@ -73,6 +73,7 @@ void Lumo::Menu_Lanzar_Click() {
     ScanContext c = scan_context(window);
     if (!scan_can_start(c)) return;
     if (!Comprobar_Salvado()) return;
+    end_zoom();
     start_scan(c);
 }
 
@@ -97,6 +98,7 @@ void Lumo::Reloj_Timer() {
 }
 
 void Lumo::Menu_Condiciones_Click() {
+    end_zoom();
     Condicio dialog(ws_, pf_.prompter, pf_.timer);
     pf_.prompter.show_modal(dialog);
     // The axis numbers for the range now in force; the canvas stays as it is.

@@ -64,6 +64,7 @@ void Lumo::Leer_Espectro() {
             pointer = MousePointer::Default;
             return;
         }
+        end_zoom();
         store_spectrum_read(ws_, read);
         if (read.timing) pf_.timer.set_interval(read.timing->intervalo);
         if (ws_.Lon1 != *read.lon1 || ws_.Lon2 != *read.lon2) {

@@ -31,6 +31,7 @@ bool check_register_filled(Lumo& w, char r) {
 void replace_by_register(Lumo& w, Prompter& prompter, char r) {
     Workspace& ws = w.ws();
     if (!accept_aviso(ws, prompter)) return;
+    w.end_zoom();
     copy_from_register(ws, r);  // first: if it fails, the range and the plot stay as they are
     take_register_range(ws, r);
     w.Cls();

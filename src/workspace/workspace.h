@@ -71,13 +71,20 @@ struct Workspace {
     float Lon_Der = 0;
     double Izquierda_Marcada = 0;
     std::int16_t Derecha_Marcada = 0;
-    double Punto_Izq = 0, Punto_Der = 0;
+    double Lon_Sel_Izq = 0, Lon_Sel_Der = 0;  // limits of a zoom or a partial operation, nm
+    double Punto_Izq = 0, Punto_Der = 0;      // their point indices (Indice_Punto)
     double Puntos_Ampliados = 0;
     // The range in force when "Ampliar escala eje X" was last chosen; empty until then.
     std::optional<double> Lon1_Guardada, Lon2_Guardada;
     // A zoom is in force: Lon1, Lon2 are the zoomed window and Lon1_Guardada, Lon2_Guardada
     // the spectrum's own range (see operations/spectrum_range.h).
     bool zoom_in_force = false;
+
+    // Spectrum arithmetic.
+    float Factor_Multiplicar = 0;  // the factor of the last "Multiplicar"
+    PointArray Espectro_Aux;       // the reference read from disk for normalising
+    double Lon1_Ref = 0;           // range of that reference, nm
+    float Lon2_Ref = 0;
 
     // Sample analysis, energy, absorption and pressure.
     double Indice_Refraccion = 0;

@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""Lumo's smoothing and normalising against numpy, on 5000 points, in the same run.
+
+Runs Lumo's benchmarks BM_Smooth5000 and BM_Normalise5000 (bench/core_operations.cpp) and
+times their numpy counterparts on the same data (32-bit floats, as Lumo holds them):
+
+    smoothing    numpy.convolve(x, numpy.ones(5) / 5, "same")   a plain five-point mean
+    normalising  q = x / r; q * 10 / q.max()
+
+then prints both times and the ratio Lumo / numpy. Lumo's smoothing is a different
+calculation: each point waits for its smoothed left neighbours (a dependency chain), which a
+vectorised convolution does not have. Lumo's normalising also checks every quotient for a
+division by zero and an overflow before storing any.
+
+    /usr/bin/python3 bench/numpy_operations.py --lumo build/default/lumo_bench_core
+
+Use the Debian python3-numpy (/usr/bin/python3), not another interpreter's numpy.
+"""
+import argparse
+import json
+import subprocess
+import sys
+import timeit
+
+import numpy
+
+REPETITIONS = 7
+
+
+def lumo_seconds(bench_binary):
+    """Best wall time per run of each Lumo benchmark over the repetitions, by name."""
+    out = subprocess.run(
+        [bench_binary, "--benchmark_filter=^BM_(Smooth|Normalise)5000$",
+         "--benchmark_format=json", f"--benchmark_repetitions={REPETITIONS}"],
+        check=True, capture_output=True, text=True).stdout
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    best = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        name = b["run_name"] if "run_name" in b else b["name"].split("/")[0]
+        t = b["real_time"] * scale[b["time_unit"]]
+        best[name] = min(best.get(name, t), t)
+    if set(best) != {"BM_Smooth5000", "BM_Normalise5000"}:
+        raise RuntimeError(f"unexpected benchmarks in the output: {sorted(best)}")
+    return best
+
+
+def best_seconds(function):
+    timer = timeit.Timer(function)
+    number, _ = timer.autorange()
+    return min(timer.repeat(repeat=REPETITIONS, number=number)) / number
+
+
+def numpy_seconds():
+    # The data of bench/core_operations.cpp.
+    i = numpy.arange(1, 5001, dtype=numpy.float64)
+    x = (5 + 3 * numpy.sin(i / 100.0)).astype(numpy.float32)
+    r = (2 + numpy.cos(i / 70.0)).astype(numpy.float32)
+    kernel = numpy.ones(5, dtype=numpy.float32) / 5
+
+    def smooth():
+        return numpy.convolve(x, kernel, "same")
+
+    def normalise():
+        q = x / r
+        return q * 10 / q.max()
+
+    assert smooth().shape == x.shape
+    assert abs(float(normalise().max()) - 10) < 1e-5
+    return {"BM_Smooth5000": best_seconds(smooth), "BM_Normalise5000": best_seconds(normalise)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--lumo", metavar="BENCH_BINARY", required=True,
+                        help="lumo_bench_core, to time Lumo in the same run")
+    args = parser.parse_args()
+
+    lumo = lumo_seconds(args.lumo)
+    ours = numpy_seconds()
+    print(f"numpy {numpy.__version__}, 5000 points, best of {REPETITIONS}")
+    for name, what in (("BM_Smooth5000", "smoothing  "), ("BM_Normalise5000", "normalising")):
+        print(f"{what}  Lumo {lumo[name] * 1e6:8.2f} us   numpy {ours[name] * 1e6:8.2f} us   "
+              f"ratio Lumo / numpy {lumo[name] / ours[name]:.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
