@@ -29,14 +29,17 @@ std::string clipboard_text(const std::vector<std::string>& Texto_Abscisa,
 std::string spectrum_clipboard_text(const Workspace& ws) {
     const int n = ws.Num_Puntos >= 1 ? static_cast<int>(std::floor(ws.Num_Puntos)) : 0;
     const SpectrumRange r = spectrum_range(ws);
-    std::vector<std::string> x, y;
-    x.reserve(static_cast<std::size_t>(n));
-    y.reserve(static_cast<std::size_t>(n));
+    // The columns go straight into the text, in the layout of clipboard_text.
+    std::string text;
+    text.reserve(1 + static_cast<std::size_t>(n) * 32);
+    text.push_back(' ');
     for (int i = 1; i <= n; ++i) {
-        x.push_back(number_text(r.lon1 + (i - 1) * (r.lon2 - r.lon1) / ws.Num_Puntos));
-        y.push_back(number_text(ws.Espectro(i)));
+        text += number_text(r.lon1 + (i - 1) * (r.lon2 - r.lon1) / ws.Num_Puntos);
+        text += '\t';
+        text += number_text(ws.Espectro(i));
+        text += "\r\n";
     }
-    return clipboard_text(x, y);
+    return text;
 }
 
 }  // namespace lumo

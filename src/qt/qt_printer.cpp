@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -29,6 +30,7 @@ constexpr double kTwipsPerInch = 1440;
 constexpr double kPixelsPerInch = 96;  // a drawing width of one pixel is 1/96 inch
 constexpr int kPdfDpi = 1200;
 constexpr int kPngDpi = 300;
+constexpr int kPngQuality = 80;
 
 PrintResult failure(const QString& reason) { return PrintResult{reason.toStdString(), {}}; }
 
@@ -61,6 +63,41 @@ void draw_lines_on_page(QPainter& p, const LinePage& page, const QRectF& r, doub
                        r.top() + (y - page.top) / page.height * r.height());
     };
     for (const auto& l : page.lines) p.drawLine(at(l.x1, l.y1), at(l.x2, l.y2));
+}
+
+// The image with a palette of its own colours, exactly, when it has 256 or fewer (a plot
+// usually has): a third of the bytes for the PNG encoder to filter and compress. A null image
+// when there are more.
+QImage exact_palette_image(const QImage& rgb) {
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    out.setDotsPerMeterX(rgb.dotsPerMeterX());
+    out.setDotsPerMeterY(rgb.dotsPerMeterY());
+    QList<QRgb> palette;
+    QHash<QRgb, uchar> index;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        QRgb last = 0;
+        uchar last_index = 0;
+        bool have_last = false;
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = in[x] | 0xff000000u;
+            if (!have_last || c != last) {
+                auto it = index.constFind(c);
+                if (it == index.constEnd()) {
+                    if (palette.size() == 256) return {};
+                    it = index.insert(c, static_cast<uchar>(palette.size()));
+                    palette.append(c);
+                }
+                last = c;
+                last_index = *it;
+                have_last = true;
+            }
+            line[x] = last_index;
+        }
+    }
+    out.setColorTable(palette);
+    return out;
 }
 
 QString no_printer_default_folder() {
@@ -177,7 +214,8 @@ PrintResult QtPrinter::export_form(const Form& form, const std::string& path) {
         QPainter p(&image);
         paint_form(p, form, s, kPngDpi / kPixelsPerInch);
         p.end();
-        drawn = image.save(&file, "PNG");
+        const QImage indexed = exact_palette_image(image);
+        drawn = (indexed.isNull() ? image : indexed).save(&file, "PNG", kPngQuality);
     } else if (ext == QLatin1String("svg")) {
         const QSize px(static_cast<int>(std::lround(t.width() / 15)),
                        static_cast<int>(std::lround(t.height() / 15)));

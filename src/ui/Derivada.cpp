@@ -8,18 +8,20 @@ namespace lumo {
 Derivada::Derivada(Workspace& ws, Prompter& prompter, Printer& printer, DerivativeState& derivative)
     : Form("Derivada"), ws_(ws), prompter_(prompter), printer_(printer), d_(derivative) {
     caption = "Derivada numérica del espectro";
-    size = {0, 0, 10080, 6840};
+    size = {0, 0, 10560, 6840};
     state = WindowState::Maximized;
     border = BorderStyle::Sizable;
     back = kDerivadaWindowBack;
     fore = rgb(0, 0, 0);
     font = Font{"MS Sans Serif", 8.25, true};
-    Control& plot = add(canvas("Graf_Derivada", {1560, 120, 8295, 5895}));
+    Control& plot = add(canvas("Graf_Derivada", {2040, 120, 8295, 5895}));
     plot.canvas->set_background(kDerivadaCanvasBack);
     plot.on_mouse_down = [this](const MouseEvent& e) { Graf_Derivada_MouseDown(e); };
-    add(text_box("DeriPuntY", {120, 5520, 735, 285}));
-    add(text_box("DeriPuntX", {120, 6000, 735, 285}));
-    add(label("Label3", "Longitud de onda (nm)", {4560, 6360, 0, 0}));
+    // The read-out boxes hold a whole 32-bit float ("-1.234567E-03"); the y numbers stand
+    // between them and the canvas.
+    add(text_box("DeriPuntY", {120, 5520, 1215, 285}));
+    add(text_box("DeriPuntX", {120, 6000, 1215, 285}));
+    add(label("Label3", "Longitud de onda (nm)", {5040, 6360, 0, 0}));
     // The y title: "d I / d" and the Greek lambda beside it.
     add(label("Label1", "d I / d", {120, 480, 0, 0}));
     add(label("Label2", "λ", {640, 480, 0, 0}));
