@@ -9,15 +9,19 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMenuBar>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "qt/form_view.h"
 #include "qt/qt_printer.h"
 #include "support/main_window.h"
+#include "ui/Derivada.h"
 #include "ui/messages.h"
 
 namespace lumo::qt {
@@ -80,6 +84,15 @@ TEST(Export, APngAt300DpiOfTheDesignSizeDrawnFromTheForm) {
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(cx), static_cast<int>(cy - 40))),
               QColor(0, 0, 255));
     EXPECT_TRUE(colour_near(image, cx, cy, 3, QColor(255, 255, 255)));
+    // A drawing width of one pixel is 1/96 inch: 3.125 pixels at 300 dpi. The first bottom
+    // tick (x = 100, 7 units high) crossed just above the canvas's bottom edge.
+    const int row = static_cast<int>((120 + 5895) * s) - 6;
+    const int tick = static_cast<int>((1200 + 8295 * 100.0 / 500) * s);
+    int width = 0;
+    for (int x = tick - 10; x <= tick + 10; ++x)
+        if (QColor(image.pixel(x, row)) == QColor(255, 255, 255)) ++width;
+    EXPECT_GE(width, 3);
+    EXPECT_LE(width, 4);
     // The axis numbers are there: something dark-blue below the canvas's left corner.
     EXPECT_TRUE(colour_near(image, 1200 * s, (120 + 5895 + 200) * s, 25, QColor(0, 0, 128)));
 }
@@ -155,6 +168,44 @@ TEST(Export, AFailedExportLeavesTheOldFileWhole) {
 }
 
 // --- sharp at any size -------------------------------------------------------------------
+
+TEST(DerivadaView, IsDrawnOnceAndReplayedAtAnySize) {
+    MainWindow w;
+    w.ws.Num_Puntos = 500;
+    w.ws.Lon1 = 400;
+    w.ws.Lon2 = 900;
+    for (int i = 1; i <= 500; ++i) w.ws.Espectro(i) = 0.5f * static_cast<float>(i - 1);
+    auto state = std::make_unique<DerivativeState>();
+    Calcular_Derivada(w.ws, *state);
+    Derivada window(w.ws, w.prompter(), w.fake.printer, *state);
+    window.load();
+    const auto drawn = window.Graf_Derivada().revision();
+    const auto printed = window.surface().revision();
+    FormView view(window);
+    view.resize(800, 500);
+    view.show();
+    QApplication::processEvents();
+    QWidget* canvas = view.widget_for("Graf_Derivada");
+    ASSERT_NE(canvas, nullptr);
+    const QImage small = canvas->grab().toImage();
+    view.resize(1600, 1000);
+    QApplication::processEvents();
+    const QImage large = canvas->grab().toImage();
+    EXPECT_GT(large.width(), small.width());
+    // Nothing was drawn again: the lists replay at the new size.
+    EXPECT_EQ(window.Graf_Derivada().revision(), drawn);
+    EXPECT_EQ(window.surface().revision(), printed);
+    // The slope 0.5 is the scale: the dots run along the top edge, black on light yellow.
+    for (const QImage* image : {&small, &large}) {
+        EXPECT_EQ(QColor(image->pixel(image->width() / 3, image->height() / 3)),
+                  QColor(255, 255, 224));
+        EXPECT_EQ(QColor(image->pixel(image->width() / 2 + 1, 0)), QColor(0, 0, 0));
+    }
+    auto* title = qobject_cast<QLabel*>(view.widget_for("Label2"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("λ"));
+    EXPECT_EQ(view.menu_bar()->actions().size(), 2);
+}
 
 // The canvas widget of a surface with the main plot's grid and one dot, rendered into an
 // image of `size` logical pixels at pixel ratio `ratio`.
