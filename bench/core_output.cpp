@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "band_spectrum.h"
 #include "files/number_text.h"
 #include "operations/clipboard_text.h"
 #include "operations/derivative.h"
@@ -23,16 +24,9 @@
 
 namespace {
 
-// A measured-looking spectrum over 400..800 nm: a smooth band with detector noise.
 std::unique_ptr<lumo::Workspace> spectrum_5000() {
     auto ws = std::make_unique<lumo::Workspace>();
-    ws->Num_Puntos = 5000;
-    ws->Lon1 = 400;
-    ws->Lon2 = 800;
-    for (int i = 1; i <= 5000; ++i) {
-        const double band = 6 * std::exp(-std::pow((i - 2600) / 700.0, 2));
-        ws->Espectro(i) = static_cast<float>(0.35 + band + 0.01 * std::sin(i * 12.9898));
-    }
+    lumo::bench::fill_band_spectrum(*ws);
     return ws;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "band_spectrum.h"
 #include "inert_services.h"
 #include "operations/derivative.h"
 #include "qt/form_render.h"
@@ -26,31 +27,15 @@ namespace {
 
 using namespace lumo;
 
-class SilentPrompter : public Prompter {
-  public:
-    Answer message(const std::string&, const std::string&, Buttons) override { return Answer::Ok; }
-    std::optional<std::string> choose_file(const FileRequest&) override { return std::nullopt; }
-
-  protected:
-    void run_modal(Form& form) override { form.close(); }
-    void run_modeless(Form&) override {}
-};
-
 struct Window {
     std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
     std::unique_ptr<DerivativeState> d = std::make_unique<DerivativeState>();
-    SilentPrompter prompter;
+    bench::SilentPrompter prompter;
     bench::NoPrinter printer;
     std::unique_ptr<Derivada> window;
 
     Window() {
-        ws->Num_Puntos = 5000;
-        ws->Lon1 = 400;
-        ws->Lon2 = 800;
-        for (int i = 1; i <= 5000; ++i) {
-            const double band = 6 * std::exp(-std::pow((i - 2600) / 700.0, 2));
-            ws->Espectro(i) = static_cast<float>(0.35 + band + 0.01 * std::sin(i * 12.9898));
-        }
+        bench::fill_band_spectrum(*ws);
         Calcular_Derivada(*ws, *d);
         window = std::make_unique<Derivada>(*ws, prompter, printer, *d);
         window->load();
