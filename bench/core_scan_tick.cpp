@@ -20,17 +20,6 @@ namespace {
 
 using namespace lumo;
 
-// Platform services that answer at once and show nothing.
-class SilentPrompter : public Prompter {
-  public:
-    Answer message(const std::string&, const std::string&, Buttons) override { return Answer::Ok; }
-    std::optional<std::string> choose_file(const FileRequest&) override { return std::nullopt; }
-
-  protected:
-    void run_modal(Form& form) override { form.close(); }
-    void run_modeless(Form&) override {}
-};
-
 class StepTimer : public Timer {
   public:
     void set_interval(int ms) override { interval_ = ms; }
@@ -49,6 +38,7 @@ using lumo::bench::NoApplication;
 using lumo::bench::NoClipboard;
 using lumo::bench::NoClock;
 using lumo::bench::NoPrinter;
+using lumo::bench::SilentPrompter;
 
 struct Bench {
     explicit Bench(double detector, double mode) {

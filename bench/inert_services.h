@@ -1,13 +1,27 @@
 // Platform services that do nothing, for benchmarks that run the main window
-// without a user: a fixed clock, and a clipboard, printer and application
-// that ignore what they are asked.
+// without a user: a prompter that answers at once and shows nothing, a fixed
+// clock, and a clipboard, printer and application that ignore what they are
+// asked.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/form.h"
+#include "platform/prompter.h"
 #include "platform/services.h"
 
 namespace lumo::bench {
+
+class SilentPrompter : public Prompter {
+  public:
+    Answer message(const std::string&, const std::string&, Buttons) override { return Answer::Ok; }
+    std::optional<std::string> choose_file(const FileRequest&) override { return std::nullopt; }
+
+  protected:
+    void run_modal(Form& form) override { form.close(); }
+    void run_modeless(Form&) override {}
+};
 
 class NoClock : public Clock {
   public:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "acquisition/scan_ratio.h"
 #include "acquisition/scan_settings.h"
 #include "files/number_text.h"
 
@@ -51,15 +52,6 @@ float query(ScanContext& c, int input) {
 float point_value(const Workspace& ws, float r) {
     const float signed_reading = r * static_cast<float>(ws.Signo_Detector);
     return to_float(ws.Factor_Amplificador * static_cast<double>(signed_reading));
-}
-
-// Input 1 over input 2; 0 when the reference is 0 or the ratio is beyond a
-// 32-bit float, so that no infinity or NaN enters the spectrum.
-float ratio(float input1, float input2) {
-    if (input2 == 0) return 0;
-    const double q = static_cast<double>(input1) / static_cast<double>(input2);
-    if (!std::isfinite(q) || std::fabs(q) > std::numeric_limits<float>::max()) return 0;
-    return static_cast<float>(q);
 }
 
 void show_point(ScanContext& c, int i) {
@@ -163,7 +155,7 @@ void scan_tick(ScanContext& c) {
         ws.Traza2(i) = point_value(ws, query(c, 2));
         c.window.set_plot_colour(kColourInput2);
         c.window.paint_plot();
-        ws.Espectro(i) = ratio(ws.Traza1(i), ws.Traza2(i));
+        ws.Espectro(i) = scan_ratio(ws.Traza1(i), ws.Traza2(i));
         c.window.set_plot_colour(kColourRatio);
         show_point(c, i);
     } else if (detector == kDetectorCard) {

@@ -27,6 +27,7 @@
 #include "acquisition/instruments.h"
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
+#include "qt/qt_printer.h"
 #include "qt/spanish.h"
 #include "ui/Lumo.h"
 #include "workspace/password.h"

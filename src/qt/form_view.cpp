@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qt/form_render.h"
 #include "qt/render.h"
 
 namespace lumo::qt {
@@ -68,9 +69,7 @@ class Panel : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), to_qcolor(view_.form().back));
-        p.setRenderHint(QPainter::TextAntialiasing);
-        paint_window_texts(p, view_.form().surface(), view_.px_per_twip());
+        paint_form_face(p, view_.form(), rect(), view_.px_per_twip());
     }
     void resizeEvent(QResizeEvent*) override { view_.layout_controls(); }
 

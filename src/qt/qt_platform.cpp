@@ -3,13 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrinter>
+#include <QScreen>
 #include <QTime>
 
 #include "platform/form.h"
@@ -125,7 +123,15 @@ void QtPrompter::run_modal(Form& form) {
     if (form.border == BorderStyle::FixedDialog) view.setWindowFlag(Qt::Dialog);
     QEventLoop loop;
     QObject::connect(&view, &FormView::closed, &loop, &QEventLoop::quit);
-    view.show();
+    if (form.state == WindowState::Maximized) {
+        // Without a window manager maximising does nothing: the window then takes the
+        // screen's available area itself.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            view.setGeometry(screen->availableGeometry());
+        view.showMaximized();
+    } else {
+        view.show();
+    }
     if (!form.is_closed()) loop.exec();
     FormView::sync_all();
 }
@@ -229,45 +235,6 @@ void QtClipboard::set_text(const std::string& text) {
 }
 
 std::string QtClipboard::text() const { return QGuiApplication::clipboard()->text().toStdString(); }
-
-PrintResult QtPrinter::print_form(const Form& form) {
-    FormView* view = FormView::find(form);
-    if (!view) return PrintResult{"la ventana no está a la vista", {}};
-    QPrinter printer(QPrinter::HighResolution);
-    if (!pdf_folder_.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(
-            QDir(q(pdf_folder_))
-                .filePath(QStringLiteral("%1-%2.pdf").arg(q(form.name())).arg(++printed_)));
-    }
-    QPainter p(&printer);
-    const QPixmap image = view->grab();
-    const QRect page = p.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    p.setViewport(page.x(), page.y(), size.width(), size.height());
-    p.setWindow(image.rect());
-    p.drawPixmap(0, 0, image);
-    return {};
-}
-
-PrintResult QtPrinter::print_lines(const LinePage& page) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!pdf_folder_.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(
-            QDir(q(pdf_folder_)).filePath(QStringLiteral("Plotter-%1.pdf").arg(++printed_)));
-    }
-    QPainter p(&printer);
-    const QRect r = p.viewport();
-    p.setWindow(QRectF(page.left, page.top, page.width, page.height).toRect());
-    p.setViewport(r);
-    for (const auto& l : page.lines) p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
-    return {};
-}
-
-PrintResult QtPrinter::export_form(const Form&, const std::string&) {
-    return PrintResult{"la exportación no está disponible", {}};
-}
 
 void QtApplication::quit() {
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();

@@ -1,5 +1,5 @@
 // The Qt implementations of the platform: prompter, scan timer, clock,
-// clipboard, printer and application.
+// clipboard and application (the printer is in qt/qt_printer.h).
 #pragma once
 
 #include <QElapsedTimer>
@@ -65,20 +65,6 @@ class QtClipboard : public Clipboard {
   public:
     void set_text(const std::string& text) override;
     std::string text() const override;
-};
-
-// Prints a window's image on the default printer, or into a PDF file in
-// `pdf_folder` when that setting is given.
-class QtPrinter : public Printer {
-  public:
-    explicit QtPrinter(std::string pdf_folder = {}) : pdf_folder_(std::move(pdf_folder)) {}
-    PrintResult print_form(const Form& form) override;
-    PrintResult print_lines(const LinePage& page) override;
-    PrintResult export_form(const Form& form, const std::string& path) override;
-
-  private:
-    std::string pdf_folder_;
-    int printed_ = 0;
 };
 
 class QtApplication : public Application {

@@ -21,7 +21,7 @@ QFont to_qfont(const Font& f, double scale) {
     return q;
 }
 
-void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r) {
+void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r, double pixel) {
     p.fillRect(r, to_qcolor(canvas.background()));
     const double w = r.width(), h = r.height();
     // Consecutive dots of one colour and width go out in one call.
@@ -31,7 +31,7 @@ void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r) {
     auto flush = [&] {
         if (batch.isEmpty()) return;
         QPen pen(to_qcolor(batch_color));
-        pen.setWidthF(batch_width);
+        pen.setWidthF(batch_width * pixel);
         pen.setCapStyle(Qt::SquareCap);
         p.setPen(pen);
         p.drawPoints(batch.constData(), static_cast<int>(batch.size()));
@@ -46,7 +46,7 @@ void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r) {
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             flush();
             QPen pen(to_qcolor(l->color));
-            pen.setWidthF(l->width);
+            pen.setWidthF(l->width * pixel);
             pen.setStyle(l->style == LineStyle::Dot ? Qt::DotLine : Qt::SolidLine);
             p.setPen(pen);
             p.drawLine(QPointF(r.left() + l->nx1 * w, r.top() + l->ny1 * h),

@@ -87,6 +87,7 @@ void Lumo::declare_menu() {
                                         item("Imprimir_Impresora", "Impresora"),
                                         item("Imprimir_Plotter", "Plotter"),
                                     }),
+                            item("Fichero_Exportar", "Exportar gráfica..."),
                             item("Menu_Fichero_Salir", "Salir"),
                         }));
     m.push_back(submenu("Detector", "Detección",

@@ -131,6 +131,16 @@ class Lumo : public Form {
     // --- end of plot operations ----------------------------------------------
 
     // --- Clipboard, printing, export and the derivative (Lumo_Salida.cpp) -----
+    // "Copiar en portapapeles": the spectrum as two columns of text on the clipboard.
+    void Fichero_Copiar_Click();
+    // "Imprimir" > "Impresora": the print window Imprimir, drawn and printed as one page.
+    void Imprimir_Impresora_Click();
+    // "Imprimir" > "Plotter": the framed grid, one page of lines, one job.
+    void Imprimir_Plotter_Click();
+    // "Exportar gráfica...": the plot into a PNG, SVG or PDF file.
+    void Fichero_Exportar_Click();
+    // "Cálculo" > "Derivada": computes the derivative and shows it in Derivada.
+    void Calc_deriv_Click();
     // --- end of clipboard, printing, export and the derivative ---------------
 
     // --- Energy spectrum (Lumo_Energia.cpp) -----------------------------------

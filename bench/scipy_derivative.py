@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""Lumo's derivative and clipboard text beside scipy and numpy, in one run.
+
+Runs Lumo's benchmarks BM_Derivative5000 and BM_ClipboardText5000 (which also write the
+5000-point spectrum and Lumo's derivative of it to $LUMO_BENCH_DIR/derivative_5000.txt), then
+on the same spectrum:
+  - checks that scipy.signal.savgol_filter(y, 5, 1, deriv=1, mode="interp") gives Lumo's
+    values (the least-squares line through five points, the ends from the first and last
+    five), and times it;
+  - times numpy.gradient (the three-point central difference, a cheaper derivative);
+  - times numpy.savetxt of the two columns into a StringIO (the clipboard text's work);
+and prints each time with the ratio Lumo / other.
+
+    /usr/bin/python3 bench/scipy_derivative.py --lumo build/default/lumo_bench_core
+
+Use the Debian python3-numpy and python3-scipy (/usr/bin/python3).
+"""
+import argparse
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import timeit
+
+import numpy
+import scipy
+from scipy.signal import savgol_filter
+
+
+def data_file():
+    folder = os.environ.get("LUMO_BENCH_DIR") or os.path.join(tempfile.gettempdir(), "lumo_bench")
+    return os.path.join(folder, "derivative_5000.txt")
+
+
+def lumo_seconds(bench_binary):
+    """Best wall time per run of each benchmark over seven repetitions."""
+    out = subprocess.run(
+        [bench_binary, "--benchmark_filter=BM_Derivative5000$|BM_ClipboardText5000$",
+         "--benchmark_format=json", "--benchmark_repetitions=7"],
+        check=True, capture_output=True, text=True).stdout
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    best = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        t = b["real_time"] * scale[b["time_unit"]]
+        name = b["run_name"]
+        best[name] = min(best.get(name, t), t)
+    return best
+
+
+def best_seconds(f):
+    timer = timeit.Timer(f)
+    number, _ = timer.autorange()
+    return min(timer.repeat(repeat=7, number=number)) / number
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--lumo", metavar="BENCH_BINARY", required=True,
+                        help="lumo_bench_core, to time Lumo in the same run")
+    args = parser.parse_args()
+
+    lumo = lumo_seconds(args.lumo)
+    x, y, lumo_derivative = numpy.loadtxt(data_file(), unpack=True)
+    step = x[1] - x[0]
+
+    savgol = savgol_filter(y, 5, 1, deriv=1, delta=step, mode="interp")
+    # Lumo keeps the derivative as 32-bit floats: compare to a float's precision.
+    worst = numpy.max(numpy.abs(savgol - lumo_derivative) / numpy.maximum(numpy.abs(savgol), 1e-3))
+    print(f"savgol_filter against Lumo: largest relative difference {worst:.2e}")
+    if worst > 1e-5:
+        print("the values differ", file=sys.stderr)
+        return 1
+
+    t_savgol = best_seconds(lambda: savgol_filter(y, 5, 1, deriv=1, delta=step, mode="interp"))
+    t_gradient = best_seconds(lambda: numpy.gradient(y, step))
+
+    def savetxt():
+        buffer = io.StringIO()
+        numpy.savetxt(buffer, numpy.column_stack((x, y)), fmt="%.15g", delimiter="\t")
+        return buffer.getvalue()
+
+    t_savetxt = best_seconds(savetxt)
+    t_derivative = lumo["BM_Derivative5000"]
+    t_clipboard = lumo["BM_ClipboardText5000"]
+    print(f"numpy {numpy.__version__}, scipy {scipy.__version__}; 5000 points")
+    print(f"Lumo derivative:             {t_derivative * 1e6:9.1f} µs")
+    print(f"scipy savgol_filter:         {t_savgol * 1e6:9.1f} µs   "
+          f"ratio Lumo / scipy {t_derivative / t_savgol:.3f}")
+    print(f"numpy.gradient (3-point):    {t_gradient * 1e6:9.1f} µs   "
+          f"ratio Lumo / numpy {t_derivative / t_gradient:.3f}")
+    print(f"Lumo clipboard text:         {t_clipboard * 1e6:9.1f} µs")
+    print(f"numpy.savetxt to StringIO:   {t_savetxt * 1e6:9.1f} µs   "
+          f"ratio Lumo / numpy {t_clipboard / t_savetxt:.3f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
