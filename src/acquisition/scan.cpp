@@ -144,6 +144,7 @@ void scan_tick(ScanContext& c) {
     }
     const int i = static_cast<int>(ws.Punto_Actual);
     const double detector = ws.Tipo_Detector;
+    bool stored = true;
     if (is_hpib(detector) && ws.Modo_Espectro == 1) {
         ws.Espectro(i) = point_value(ws, query(c, 1));
         show_point(c, i);
@@ -166,7 +167,10 @@ void scan_tick(ScanContext& c) {
     } else if (detector == kDetectorPrueba) {
         ws.Espectro(i) = point_value(ws, 3.0f);
         show_point(c, i);
+    } else {
+        stored = false;  // no reading
     }
+    if (stored) c.window.point_stored(i, is_hpib(detector) && ws.Modo_Espectro == 2);
     advance_scan(c);
 }
 

@@ -86,6 +86,9 @@ class ScanWindow {
     virtual void set_caption(const std::string& caption) = 0;
     // The end-of-scan warning Motor, shown modally.
     virtual void show_motor_warning() = 0;
+    // Point i has just been stored (with Traza1(i) and Traza2(i) when `traces`),
+    // before the scan advances: the window keeps it on disk and shows the progress.
+    virtual void point_stored(int /*i*/, bool /*traces*/) {}
 };
 
 // The variables of the main window that the scan keeps between ticks.

@@ -6,7 +6,12 @@
 //   --set-password      reads a new password of the scan-time parameters dialog
 //                       from standard input (without echo on a terminal) and
 //                       writes its hash beside the configuration file
+//   --muestra NAME      the sample the simulated detectors look at (else
+//                       LUMO_MUESTRA; with LUMO_PRESION, LUMO_ESPESOR, LUMO_INDICE
+//                       and LUMO_GAP, acquisition/sample_settings.h)
 //   --help
+// At start-up a scan journal left by a run that did not save its scan is offered
+// back (acquisition/journal_file.h, in $XDG_STATE_HOME/lumo).
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +30,9 @@
 #include "acquisition/card/simulated_card.h"
 #include "acquisition/hpib/simulated_hpib.h"
 #include "acquisition/instruments.h"
+#include "acquisition/journal_file.h"
+#include "acquisition/sample_settings.h"
+#include "acquisition/simulated_monochromator.h"
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
 #include "qt/qt_printer.h"
@@ -45,13 +53,28 @@ bool has_display() {
 }
 
 void usage() {
-    std::cout << "Uso: lumo [--ini FICHERO] [--screenshot IMAGEN.png] [--set-password]\n"
+    std::cout << "Uso: lumo [--ini FICHERO] [--muestra MUESTRA] [--screenshot IMAGEN.png]\n"
+                 "            [--set-password]\n"
                  "  --ini FICHERO         fichero de configuración (si no: LUMO_INI, o\n"
                  "                        $XDG_CONFIG_HOME/lumo/lumo.ini)\n"
+                 "  --muestra MUESTRA     muestra que ven los detectores simulados (si no:\n"
+                 "                        LUMO_MUESTRA; por omisión lineas):\n"
+                 "                          rubi    fotoluminiscencia del rubí (líneas R1 y R2)\n"
+                 "                          neon    lámpara de calibración de neón\n"
+                 "                          capa    transmisión de una capa fina semiconductora\n"
+                 "                          lineas  fondo con líneas inventadas\n"
                  "  --screenshot IMAGEN   dibuja la ventana principal en IMAGEN.png y termina\n"
                  "  --set-password        lee de la entrada estándar la contraseña del diálogo\n"
                  "                        de parámetros y guarda su resumen junto al fichero\n"
-                 "                        de configuración\n";
+                 "                        de configuración\n"
+                 "Variables de entorno de las muestras simuladas:\n"
+                 "  LUMO_PRESION   presión sobre el rubí, GPa (0 a 150; 0)\n"
+                 "  LUMO_ESPESOR   espesor de la capa, µm (más de 0, hasta 1000; 2)\n"
+                 "  LUMO_INDICE    índice de refracción de la capa (1 a 10; 3.5)\n"
+                 "  LUMO_GAP       gap de la capa, eV (0.1 a 10; 1.42)\n"
+                 "Cada punto de un barrido se guarda al medirse en\n"
+                 "$XDG_STATE_HOME/lumo/barrido.diario (si no: ~/.local/state/lumo); si el\n"
+                 "programa se cierra sin salvar el espectro, al arrancar ofrece recuperarlo.\n";
 }
 
 // Switches the terminal's echo off while it lives, so a typed password is not
@@ -104,6 +127,13 @@ int main(int argc, char** argv) {
             screenshot = args[i + 1];
         }
     }
+    const lumo::Environment environment = [](const char* n) { return std::getenv(n); };
+    const lumo::SampleSettingsResult sample = lumo::resolve_sample_settings(args, environment);
+    if (!sample.error.empty()) {
+        std::cerr << "lumo: " << sample.error << "\n";
+        return 2;
+    }
+
     if (!screenshot.empty() && !has_display()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (screenshot.empty() && !has_display()) {
         std::cerr << "lumo: no hay pantalla gráfica (DISPLAY no está definido); para arrancarlo "
@@ -114,8 +144,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     lumo::qt::install_spanish_translations(app);
-    const lumo::Settings settings =
-        lumo::resolve_settings(args, [](const char* n) { return std::getenv(n); });
+    lumo::Settings settings = lumo::resolve_settings(args, environment);
+    settings.journal_dir = lumo::journal_folder(environment);
 
     auto workspace = std::make_unique<lumo::Workspace>();
     lumo::qt::QtPrompter prompter;
@@ -128,11 +158,18 @@ int main(int argc, char** argv) {
     lumo::Platform platform{prompter, timer, clock, clipboard, printer, application};
 
     // The instrument back ends: the simulated HP-IB bus and card, so that a
-    // scan runs on any machine.
-    lumo::SimulatedHpib hpib;
-    lumo::SimulatedCardDriver card;
+    // scan runs on any machine. They look at the chosen sample through a
+    // simulated monochromator that sweeps the scan's range on the clock.
+    const auto light = lumo::make_sample(sample.settings);
+    lumo::SimulatedHpib hpib(lumo::SimulatedHpib::Options{.seed = 1, .sample = light});
+    lumo::SimulatedCardDriver::Options card_options;
+    card_options.sample = light;
+    lumo::SimulatedCardDriver card(std::move(card_options));
 
     lumo::Lumo main_window(*workspace, platform, lumo::Instruments{hpib, card}, settings);
+    lumo::SimulatedMonochromator monochromator(clock, *workspace, main_window.scan_state(), timer);
+    hpib.set_monochromator(&monochromator);
+    card.set_monochromator(&monochromator);
     main_window.load();
     lumo::qt::FormView view(main_window);
     QObject::connect(&view, &lumo::qt::FormView::closed, &app, [] { QCoreApplication::exit(0); });
@@ -157,5 +194,12 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         view.setGeometry(screen->availableGeometry());
     view.showMaximized();
-    return app.exec();
+    // Once the window is up: a scan that a previous run did not save is offered back.
+    QTimer::singleShot(0, &view, [&main_window] {
+        main_window.dispatch([&main_window] { main_window.recover_unsaved_scan(); });
+        lumo::qt::FormView::sync_all();
+    });
+    const int status = app.exec();
+    main_window.end_scan_journal();
+    return status;
 }

@@ -30,7 +30,10 @@ enum class ControlKind {
     List,
     Option,
     Frame,
-    Check
+    Check,
+    // A line of text along the bottom of a window (its caption), for the state of a
+    // long operation; the view docks it under every other control, whatever its place.
+    StatusBar
 };
 enum class MousePointer { Default, Hourglass, Crosshair };
 enum class WindowState { Normal, Maximized };
@@ -175,6 +178,12 @@ Control list_box(std::string name, Place place);
 Control frame(std::string name, std::string caption, Place place);
 Control canvas(std::string name, Place place);
 Control picture_button(std::string name, std::string icon, Place place);
+inline Control status_bar(std::string name) {
+    Control c;
+    c.kind = ControlKind::StatusBar;
+    c.name = std::move(name);
+    return c;
+}
 MenuItem submenu(std::string name, std::string caption, std::vector<MenuItem> children = {});
 MenuItem item(std::string name, std::string caption, std::function<void()> on_click = {});
 

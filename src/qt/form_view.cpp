@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -216,6 +217,17 @@ void FormView::build_controls() {
                 w = l;
                 break;
             }
+            case ControlKind::StatusBar: {
+                // Docked along the bottom of the window, under the panel.
+                auto* bar = new QStatusBar(this);
+                bar->setSizeGripEnabled(false);
+                bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+                auto* box = static_cast<QBoxLayout*>(layout());
+                box->addWidget(bar);
+                box->setStretchFactor(panel_, 1);  // the panel takes the rest
+                w = bar;
+                break;
+            }
             case ControlKind::Canvas: {
                 auto* cw = new CanvasWidget(*c, parent);
                 connect(cw, &CanvasWidget::pressed, this, [this, name, index](const MouseEvent& e) {
@@ -237,6 +249,9 @@ void FormView::layout_controls() {
     for (const Bound& b : bound_) {
         const Control& c = *b.control;
         const Font f = c.font.value_or(form_.font);
+        // A status bar is window chrome, like the menu bar: the layout places it, in the
+        // system's font.
+        if (c.kind == ControlKind::StatusBar) continue;
         b.widget->setFont(to_qfont(f, s * 15));
         const int x = static_cast<int>(std::lround(c.place.left * s));
         const int y = static_cast<int>(std::lround(c.place.top * s));
@@ -311,6 +326,8 @@ void FormView::sync() {
             if (lw->currentRow() != c.list_index) lw->setCurrentRow(c.list_index);
         } else if (auto* cw = qobject_cast<CanvasWidget*>(b.widget)) {
             cw->refresh();
+        } else if (auto* bar = qobject_cast<QStatusBar*>(b.widget)) {
+            if (bar->currentMessage() != q(c.caption)) bar->showMessage(q(c.caption));
         }
     }
     std::function<void(std::vector<MenuItem>&)> sync_menu = [&](std::vector<MenuItem>& items) {

@@ -66,6 +66,8 @@ void Lumo::declare_controls() {
     Control& l1 = add(label("Label1", "Longitud de onda (nm)", {4200, 6360, 0, 0}));
     l1.fore = rgb(0, 0, 192);
     l1.font = label_font;
+    // The state of a scan (Lumo_Barrido.cpp); empty when no scan has run.
+    add(status_bar("Barra_Estado"));
 }
 
 void Lumo::declare_menu() {

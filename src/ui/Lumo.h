@@ -14,6 +14,7 @@
 
 #include "acquisition/card_state.h"
 #include "acquisition/instruments.h"
+#include "acquisition/journal_file.h"
 #include "acquisition/scan.h"
 #include "platform/form.h"
 #include "platform/platform.h"
@@ -75,6 +76,18 @@ class Lumo : public Form {
     // The window's variables of the scan (Manejador_HPIB, Direccion_HPIB,
     // Estado_HPIB ...), kept between ticks.
     ScanState& scan_state() { return scan_; }
+    // The scan journal: each stored point on disk until the spectrum is saved, in
+    // Settings::journal_dir (none when it is empty).
+    ScanJournal& scan_journal() { return journal_; }
+    // Start-up: offers back the scan of a journal that a previous run left.
+    void recover_unsaved_scan();
+    // The spectrum was saved, or a complete spectrum was loaded over it: its journal goes.
+    void discard_scan_journal();
+    // The program ends: the journal of a finished scan goes when the spectrum was saved or
+    // the user let it go ("Continuar sin salvar"); that of a scan that never ended stays.
+    void end_scan_journal();
+    // A tick stored point i (with its traces when `traces`): journal and status line.
+    void scan_point_stored(int i, bool traces);
     // --- end of scan and scan settings ---------------------------------------
 
     // --- Files and registers (Lumo_Fichero.cpp, Lumo_Registros.cpp) ----------
@@ -185,6 +198,8 @@ class Lumo : public Form {
     Workspace& ws_;
     Platform& pf_;
     Settings settings_;
+    ScanJournal journal_{settings_.journal_dir};  // after settings_
+    void show_scan_status(const std::string& text);
 };
 
 }  // namespace lumo

@@ -1,9 +1,16 @@
 // The main window's scan and scan-settings commands: Lanzar, Detener and the
-// tick of Reloj (the scan itself is in acquisition/scan.h), the settings
+// tick of Reloj (the scan itself is in acquisition/scan.h), with the scan journal
+// and the status line; the recovery of an unsaved scan at start-up; the settings
 // dialogs of the "Barrido" menu and the detector choices of "Detección".
+#include <optional>
+#include <string>
+
 #include "acquisition/scan.h"
+#include "acquisition/scan_journal.h"
+#include "acquisition/scan_progress.h"
 #include "files/number_text.h"
 #include "files/run_error.h"
+#include "plot/canvas.h"
 #include "ui/Ajuste.h"
 #include "ui/Condicio.h"
 #include "ui/FSigno.h"
@@ -38,6 +45,7 @@ class MainWindowScan final : public ScanWindow {
         Motor warning;
         prompter_.show_modal(warning);
     }
+    void point_stored(int i, bool traces) override { window_.scan_point_stored(i, traces); }
 
   private:
     Lumo& window_;
@@ -74,16 +82,27 @@ void Lumo::Menu_Lanzar_Click() {
     if (!scan_can_start(c)) return;
     if (!Comprobar_Salvado()) return;
     end_zoom();
-    start_scan(c);
+    if (!start_scan(c)) return;
+    // From the start of the sweep every stored point is kept on disk; the journal of
+    // the scan before is replaced, as the user chose a new scan.
+    journal_.begin(journal_header_of(ws_, pf_.clock));
+    show_scan_status(progress_text(0, static_cast<int>(ws_.Num_Puntos),
+                                   pf_.timer.interval() + kTickAllowanceMs));
 }
 
 void Lumo::Menu_Detener_Click() {
+    const bool running = ws_.Estado_Barrido == 1;
     MainWindowScan window(*this, pf_.prompter);
     ScanContext c = scan_context(window);
     stop_scan(c);
+    if (!running) return;
+    journal_.finish(false);
+    show_scan_status(
+        stopped_text(static_cast<int>(ws_.Punto_Actual) - 1, static_cast<int>(ws_.Num_Puntos)));
 }
 
 void Lumo::Reloj_Timer() {
+    const bool running = ws_.Estado_Barrido == 1;
     MainWindowScan window(*this, pf_.prompter);
     ScanContext c = scan_context(window);
     try {
@@ -92,8 +111,92 @@ void Lumo::Reloj_Timer() {
         // A value that cannot be stored (beyond a 32-bit float) ends the scan
         // as Detener does, with the error's message, instead of repeating at
         // every tick.
-        stop_scan(c);
+        Menu_Detener_Click();
         Mensaje_Error_Fichero(e);
+        return;
+    }
+    if (running && ws_.Estado_Barrido == 0) {  // the tick after point N ended the scan
+        journal_.finish(true);
+        show_scan_status(finished_text(static_cast<int>(ws_.Num_Puntos)));
+    }
+}
+
+void Lumo::scan_point_stored(int i, bool traces) {
+    JournalPoint point;
+    point.index = i;
+    point.value = ws_.Espectro(i);
+    if (traces) {
+        point.traza1 = ws_.Traza1(i);
+        point.traza2 = ws_.Traza2(i);
+    }
+    journal_.append(point, pf_.clock.seconds());
+    const int total = static_cast<int>(ws_.Num_Puntos);
+    // The last point: on the disk before "Barrido terminado" waits for the user.
+    if (i >= total) journal_.finish(true);
+    show_scan_status(progress_text(i, total, pf_.timer.interval() + kTickAllowanceMs));
+}
+
+void Lumo::show_scan_status(const std::string& text) {
+    Control& line = control("Barra_Estado");
+    line.caption = text;
+    if (!journal_.failure().empty()) line.caption += " · " + no_backup_text(journal_.failure());
+}
+
+void Lumo::discard_scan_journal() {
+    // While a scan runs its journal goes on: the points still to come are not saved yet.
+    if (ws_.Estado_Barrido == 1) return;
+    journal_.discard();
+}
+
+void Lumo::end_scan_journal() {
+    if (journal_.completed() && ws_.Estado_Salvado == kSaved)
+        journal_.discard();
+    else
+        journal_.finish(journal_.completed());
+}
+
+void Lumo::recover_unsaved_scan() {
+    std::optional<std::string> bytes;
+    try {
+        bytes = journal_.existing();
+    } catch (const RunError& e) {
+        Mensaje(kTituloAviso, "No se ha podido leer la copia de seguridad del barrido " +
+                                  journal_.path() + ": " + e.description);
+        return;
+    }
+    if (!bytes) return;
+    JournalContents journal;
+    std::string refusal;
+    try {
+        journal = read_scan_journal(*bytes);
+    } catch (const RunError& e) {
+        refusal = e.description;
+    }
+    const bool empty = refusal.empty() && journal.points.empty();
+    if (refusal.empty() && !empty &&
+        Mensaje(kTituloAviso, recovery_question(journal), Buttons::YesNo) == Answer::Yes) {
+        restore_journal(ws_, journal);
+        Cls();
+        Graf_Espectro_Paint();
+        Dibujar_Ejes();
+        for (const JournalPoint& p : journal.points) draw_point(Graf_Espectro(), ws_, p.index);
+        caption = kCaptionUnsaved;
+        journal_.adopt();
+        return;
+    }
+    // Declined, holding no point, or not a journal at all: moved aside, never removed and
+    // never read as a spectrum.
+    const std::string label =
+        refusal.empty() ? journal.header.fecha + " " + journal.header.hora
+                        : "no valido " + pf_.clock.short_date() + " " + pf_.clock.time_of_day();
+    try {
+        const std::string aside = journal_.set_aside(label);
+        if (!refusal.empty())
+            Mensaje(kTituloAviso, "No se ha podido recuperar la copia de seguridad del barrido. " +
+                                      refusal + ". Se ha apartado como " + aside + ".");
+    } catch (const RunError& e) {
+        Mensaje(kTituloAviso, "No se ha podido apartar la copia de seguridad del barrido " +
+                                  journal_.path() + ": " + e.description);
     }
 }
 

@@ -48,6 +48,7 @@ void Lumo::Escribir_Espectro() {
         write_file_replacing(ws_.Fichero_Datos, spectrum_file_bytes(ws_));
         caption = kCaptionSalvado + ws_.Fichero_Datos;
         ws_.Estado_Salvado = kSaved;
+        discard_scan_journal();  // the spectrum is safe in its file
     } catch (const RunError& e) {
         Mensaje_Error_Fichero(e);
     }
@@ -78,6 +79,7 @@ void Lumo::Leer_Espectro() {
         }
         draw_points(Graf_Espectro(), ws_, ws_.Espectro);
         caption = kCaptionSalvado + ws_.Fichero_Datos;
+        discard_scan_journal();  // the user loaded another spectrum over the scan
     } catch (const RunError& e) {
         report_read_error(ws_, pf_.prompter, e, ws_.Fichero_Datos, 0);
     }

@@ -17,6 +17,8 @@ namespace lumo {
 struct Settings {
     std::string ini_path;
     std::string password_path;  // beside the configuration file
+    // Folder of the scan journal (acquisition/journal_file.h); empty: no journal.
+    std::string journal_dir;
 };
 
 using Environment = std::function<const char*(const char*)>;

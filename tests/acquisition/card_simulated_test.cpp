@@ -179,28 +179,26 @@ TEST_F(SimulatedCard, SubListOfOtherDevices) {
 }
 
 TEST_F(SimulatedCard, ReadingsOfTheConfiguredChannelFollowASpectrumInVolts) {
+    FixedMonochromator monochromator;
+    driver.set_monochromator(&monochromator);
     const std::int32_t handle = open(1);
     ASSERT_EQ(configure(handle, 2, 0), 0);
     const SyntheticSignal& signal = *driver.signal_of(handle);
     std::vector<float> sweep;
     for (int k = 0; k < 500; ++k) {
+        const SweepPoint at{0, k / 500.0};
+        monochromator.move_to(at);
         float volts = -1;
         ASSERT_EQ(read(handle, 2, 0, 0, volts), 0);
-        const double position = k / 500.0;
-        ASSERT_NEAR(volts, signal.clean_value(position, 1),
-                    0.036 * 0.55 * signal.baseline(position) + 1e-5);
+        ASSERT_NEAR(volts, signal.clean_value(at, 1), 3.5 * signal.noise_level(at) + 1e-5);
         sweep.push_back(volts);
     }
     const auto [low, high] = std::minmax_element(sweep.begin(), sweep.end());
     EXPECT_GE(*low, 0.2f);
     EXPECT_LE(*high, 4.5f);
     EXPECT_GT(*high - *low, 1.5f);
-
-    // DRV_AIConfig starts the sweep again.
-    ASSERT_EQ(configure(handle, 2, 0), 0);
-    float first = 0;
-    ASSERT_EQ(read(handle, 2, 0, 0, first), 0);
-    EXPECT_NEAR(first, signal.clean_value(0.0, 1), 0.036 * 0.55 * signal.baseline(0.0));
+    EXPECT_DOUBLE_EQ(signal.clean_value({0, 0.3}, 1),
+                     0.55 * signal.sample().light({0, 0.3}));  // volts per unit
 }
 
 TEST(SimulatedCardSeed, ReadingsRepeatFromTheSeed) {
@@ -225,10 +223,13 @@ TEST(SimulatedCardSeed, ReadingsRepeatFromTheSeed) {
 }
 
 TEST_F(SimulatedCard, NarrowRangeSaturatesAndAnUnwiredChannelReadsZero) {
+    FixedMonochromator monochromator;
+    driver.set_monochromator(&monochromator);
     const std::int32_t handle = open(1);
     ASSERT_EQ(configure(handle, 0, 3), 0);  // "+/- 1.25V"
     float highest = 0;
     for (int k = 0; k < 500; ++k) {
+        monochromator.move_to({0, k / 500.0});
         float volts = 0;
         ASSERT_EQ(read(handle, 0, 3, 0, volts), 0);
         highest = std::max(highest, volts);

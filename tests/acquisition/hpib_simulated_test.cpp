@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,31 +85,40 @@ TEST(SimulatedHpib, ScanSequenceOnEachInstrumentSucceedsAndIsLogged) {
     }
 }
 
-TEST(SimulatedHpib, ReadingsFollowTheSweepByTheirCountAndInput2ByTheLastInput1) {
+TEST(SimulatedHpib, ReadingsAreTheSampleWhereTheMonochromatorStands) {
     for (const InstrumentCase& instrument : kInstruments) {
         SCOPED_TRACE(instrument.name);
-        SimulatedHpib bus(SimulatedHpib::Options{.seed = 4, .points_per_sweep = 50});
+        SimulatedHpib bus(SimulatedHpib::Options{.seed = 4, .sample = nullptr});
+        FixedMonochromator monochromator;
+        bus.set_monochromator(&monochromator);
         const std::int16_t handle = prepare(bus, instrument);
         const SyntheticSignal& signal = *bus.signal(instrument.address);
-        // Two sweeps and a little: reading k is at (k mod 50) / 50.
+        // Wherever it stands, in any order: no count of readings decides the place.
         for (int k = 0; k < 120; ++k) {
-            const double position = (k % 50) / 50.0;
+            const SweepPoint at{0, ((k * 37) % 120) / 100.0};
+            monochromator.move_to(at);
             const float input1 = query(bus, handle, instrument.address, instrument.query1);
-            const double clean = signal.clean_value(position, 1);
-            ASSERT_NEAR(input1, clean, 0.036 * signal.baseline(position) + 1e-5) << k;
+            ASSERT_NEAR(input1, signal.clean_value(at, 1), 3.5 * signal.noise_level(at) + 1e-5)
+                << k;
             const float input2 = query(bus, handle, instrument.address, instrument.query2);
-            ASSERT_EQ(input2, static_cast<float>(signal.clean_value(position, 2))) << k;
+            ASSERT_EQ(input2, static_cast<float>(signal.clean_value(at, 2))) << k;
         }
         EXPECT_EQ(bus.readings_since_reset(instrument.address), 120);
     }
 }
 
-TEST(SimulatedHpib, InputTwoBeforeAnyInputOneIsAtTheStartOfTheSweep) {
-    SimulatedHpib bus;
+TEST(SimulatedHpib, WithoutAMonochromatorTheInstrumentsSeeTheStartOfTheSweep) {
+    const auto ruby = std::make_shared<RubySample>(0.0);
+    SimulatedHpib bus(SimulatedHpib::Options{.seed = 1, .sample = ruby});
     const std::int16_t handle = prepare(bus, kInstruments[1]);
-    const float input2 = query(bus, handle, kHpibAddressLCK, "X2");
-    EXPECT_EQ(input2, static_cast<float>(bus.signal(kHpibAddressLCK)->clean_value(0.0, 2)));
-    EXPECT_EQ(bus.readings_since_reset(kHpibAddressLCK), 0);
+    const SweepPoint start{};
+    EXPECT_EQ(query(bus, handle, kHpibAddressLCK, "X2"),
+              static_cast<float>(ruby->reference(start)));
+    FixedMonochromator at_r1({kRubyR1Nm, 0.5});
+    bus.set_monochromator(&at_r1);
+    EXPECT_GT(query(bus, handle, kHpibAddressLCK, "X1"), 7.0f);
+    bus.set_monochromator(nullptr);
+    EXPECT_LT(query(bus, handle, kHpibAddressLCK, "X1"), 1.0f);
 }
 
 TEST(SimulatedHpib, ResetAndSetUpStartTheSweepAgain) {
@@ -134,10 +144,13 @@ TEST(SimulatedHpib, ResetAndSetUpStartTheSweepAgain) {
 
 TEST(SimulatedHpib, ASweepLooksLikeASpectrumAndRepeatsFromTheSeed) {
     const auto record_sweep = [](std::uint32_t seed, const InstrumentCase& instrument) {
-        SimulatedHpib bus(SimulatedHpib::Options{.seed = seed});
+        SimulatedHpib bus(SimulatedHpib::Options{.seed = seed, .sample = nullptr});
+        FixedMonochromator monochromator;
+        bus.set_monochromator(&monochromator);
         const std::int16_t handle = prepare(bus, instrument);
         std::vector<float> readings;
         for (int k = 0; k < 500; ++k) {
+            monochromator.move_to({0, k / 500.0});
             readings.push_back(query(bus, handle, instrument.address, instrument.query1));
         }
         return readings;
@@ -153,7 +166,7 @@ TEST(SimulatedHpib, ASweepLooksLikeASpectrumAndRepeatsFromTheSeed) {
         EXPECT_NE(readings, record_sweep(22, instrument));
     }
     EXPECT_NE(record_sweep(21, kInstruments[0]), record_sweep(21, kInstruments[1]))
-        << "the two instruments see different spectra";
+        << "each instrument has its own noise";
 }
 
 TEST(SimulatedHpib, WrongSelectCodeOrAddressIsStatus2AndChangesNothing) {
@@ -357,16 +370,6 @@ TEST(SimulatedHpib, FixedReadingOnInput1IsExact) {
     bus.fix_reading(kHpibAddressLCK, 1, 7.0f);  // does not touch HPIB-BC
     EXPECT_EQ(query(bus, handle, kHpibAddressBC, "?1"), 3.0f);
     EXPECT_NE(query(bus, handle, kHpibAddressBC, "?2"), 0.0f);
-}
-
-TEST(SimulatedHpib, PointsPerSweepBelowOneIsTakenAsOne) {
-    SimulatedHpib bus(SimulatedHpib::Options{.seed = 1, .points_per_sweep = 0});
-    EXPECT_EQ(bus.points_per_sweep(), 1);
-    bus.set_points_per_sweep(-20);
-    EXPECT_EQ(bus.points_per_sweep(), 1);
-    const std::int16_t handle = prepare(bus, kInstruments[0]);
-    const float first = query(bus, handle, kHpibAddressBC, "?1");
-    EXPECT_TRUE(std::isfinite(first));
 }
 
 }  // namespace

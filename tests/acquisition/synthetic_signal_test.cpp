@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace lumo {
@@ -11,7 +12,12 @@ namespace {
 
 constexpr int kPoints = 500;
 
-double position_of(int k) { return static_cast<double>(k) / kPoints; }
+// Point k of a sweep of 500 (the sample "lineas" reads only the fraction).
+SweepPoint position_of(int k) { return {0, static_cast<double>(k) / kPoints}; }
+
+double baseline(const SyntheticSignal& signal, const SweepPoint& at) {
+    return dynamic_cast<const LinesSample&>(signal.sample()).baseline(at.fraction);
+}
 
 std::vector<double> sweep(SyntheticSignal& signal, int input) {
     std::vector<double> values;
@@ -52,14 +58,14 @@ TEST(SyntheticSignal, EverySeedGivesASpectrumThatFitsThePlot) {
             const double here = signal.clean_value(position_of(k), 1);
             if (here > signal.clean_value(position_of(k - 1), 1) &&
                 here >= signal.clean_value(position_of(k + 1), 1) &&
-                here > signal.baseline(position_of(k)) + 0.5) {
+                here > baseline(signal, position_of(k)) + 0.5) {
                 ++peaks;
             }
         }
         EXPECT_GE(peaks, 3);
         EXPECT_LE(peaks, 5);
 
-        double previous = signal.value(0.0, 2);
+        double previous = signal.value(position_of(0), 2);
         for (int k = 0; k < kPoints; ++k) {
             const double reference = signal.value(position_of(k), 2);
             ASSERT_GT(reference, 1.0);
@@ -75,9 +81,10 @@ TEST(SyntheticSignal, NoiseIsAboutOnePercentOfTheBaselineAndBounded) {
     double sum_of_squares = 0;
     const int samples = 20000;
     for (int i = 0; i < samples; ++i) {
-        const double x = position_of(i % kPoints);
+        const SweepPoint x = position_of(i % kPoints);
         const double relative =
-            (signal.value(x, 1) - signal.clean_value(x, 1)) / signal.baseline(x);
+            (signal.value(x, 1) - signal.clean_value(x, 1)) / baseline(signal, x);
+        ASSERT_DOUBLE_EQ(signal.noise_level(x), 0.01 * baseline(signal, x));
         ASSERT_LE(std::abs(relative), 0.035);
         sum_of_squares += relative * relative;
     }
@@ -105,6 +112,29 @@ TEST(SyntheticSignal, ScaleMultipliesEveryValue) {
     }
 }
 
+TEST(SyntheticSignal, LinesFollowTheSweepFractionWhateverTheWavelength) {
+    // "lineas" places its lines in the range the user scans, as before.
+    SyntheticSignal signal(6);
+    for (int k = 0; k < kPoints; k += 41) {
+        const SweepPoint at = position_of(k);
+        EXPECT_EQ(signal.clean_value(at, 1), signal.clean_value({812.5, at.fraction}, 1));
+    }
+}
+
+TEST(SyntheticSignal, ASampleIsReadWithTheDetectorsNoiseAndItsScale) {
+    const auto ruby = std::make_shared<RubySample>(0.0);
+    SyntheticSignal volts(ruby, 4, 0.55);
+    const SweepPoint peak{kRubyR1Nm, 0.5};
+    EXPECT_DOUBLE_EQ(volts.clean_value(peak, 1), 0.55 * ruby->light(peak));
+    EXPECT_DOUBLE_EQ(volts.clean_value(peak, 2), 0.55 * lamp_reference(kRubyR1Nm));
+    for (int i = 0; i < 200; ++i) {
+        const double reading = volts.value(peak, 1);
+        ASSERT_LE(std::abs(reading - volts.clean_value(peak, 1)),
+                  2 * std::sqrt(3.0) * volts.noise_level(peak) + 1e-12);
+    }
+    EXPECT_EQ(volts.value(peak, 2), volts.clean_value(peak, 2)) << "the reference has no noise";
+}
+
 TEST(SyntheticSignal, PositionsWrapAroundAndNonNumbersReadAsTheStart) {
     const SyntheticSignal signal(11);
     struct Case {
@@ -115,8 +145,9 @@ TEST(SyntheticSignal, PositionsWrapAroundAndNonNumbersReadAsTheStart) {
                           {1.0, 0.0},   {NAN, 0.0}, {INFINITY, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        EXPECT_NEAR(signal.clean_value(c.position, 1), signal.clean_value(c.same_as, 1), 1e-12);
-        EXPECT_NEAR(signal.clean_value(c.position, 2), signal.clean_value(c.same_as, 2), 1e-12);
+        const SweepPoint at{0, c.position}, same{0, c.same_as};
+        EXPECT_NEAR(signal.clean_value(at, 1), signal.clean_value(same, 1), 1e-12);
+        EXPECT_NEAR(signal.clean_value(at, 2), signal.clean_value(same, 2), 1e-12);
     }
 }
 

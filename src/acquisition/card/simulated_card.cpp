@@ -13,8 +13,8 @@ namespace {
 
 using namespace card_error;
 
-// The card's signal is the common synthetic spectrum scaled to volts: about
-// 0.37..4.1 V, so that with the amplifier factor of 2 it stays inside the plot.
+// The card reads the sample scaled to volts (about 0.37..4.1 V for "lineas"), so
+// that with the amplifier factor of 2 it stays inside the plot.
 constexpr double kVoltsPerUnit = 0.55;
 
 struct RangeEntry {
@@ -125,12 +125,13 @@ const char* card_call_name(CardCall call) {
 SimulatedCardDriver::SimulatedCardDriver() : SimulatedCardDriver(Options{}) {}
 
 SimulatedCardDriver::SimulatedCardDriver(Options options)
-    : devices_(std::move(options.devices)), seed_(options.seed) {
-    set_points_per_sweep(options.points_per_sweep);
-}
+    : devices_(std::move(options.devices)),
+      seed_(options.seed),
+      sample_(options.sample ? std::move(options.sample)
+                             : std::make_shared<LinesSample>(options.seed)) {}
 
-void SimulatedCardDriver::set_points_per_sweep(std::int32_t points) {
-    points_per_sweep_ = std::max<std::int32_t>(points, 1);
+void SimulatedCardDriver::set_monochromator(const Monochromator* monochromator) {
+    monochromator_ = monochromator != nullptr ? monochromator : &still_;
 }
 
 // --- Driver calls ------------------------------------------------------------------
@@ -174,8 +175,9 @@ std::int32_t SimulatedCardDriver::DRV_DeviceOpen(std::uint32_t device_number,
     }
     const std::int32_t opened = next_handle_++;
     handles_.emplace(
-        opened, OpenDevice{device, std::nullopt, 0,
-                           SyntheticSignal(seed_ + 1000u + device->device_number, kVoltsPerUnit)});
+        opened,
+        OpenDevice{device, std::nullopt, 0,
+                   SyntheticSignal(sample_, seed_ + 1000u + device->device_number, kVoltsPerUnit)});
     handle = opened;
     last_handle_ = opened;
     return finish(entry, 0);
@@ -262,14 +264,13 @@ std::int32_t SimulatedCardDriver::DRV_AIVoltageIn(std::int32_t handle,
 
     float volts = 0.0f;  // a channel with nothing wired to it
     if (reading.channel() == state.configured->channel()) {
-        const double position =
-            static_cast<double>(state.readings % points_per_sweep_) / points_per_sweep_;
         ++state.readings;
         if (fixed_voltage_) {
             volts = *fixed_voltage_;
         } else {
             const double limit = full_scale(device, reading.gain_code());
-            volts = static_cast<float>(std::clamp(state.signal.value(position, 1), -limit, limit));
+            volts = static_cast<float>(
+                std::clamp(state.signal.value(monochromator_->position(), 1), -limit, limit));
         }
     }
     std::memcpy(target->data, &volts, sizeof volts);

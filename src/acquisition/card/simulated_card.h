@@ -29,9 +29,12 @@
 //   - DRV_AIVoltageIn needs an open handle on which DRV_AIConfig has succeeded,
 //     a valid channel and gain code, and, on a device whose trigger mode is not 0
 //     (a module), that trigger mode; a device with trigger mode 0 ignores the
-//     field. The configured channel reads the device's SyntheticSignal: reading k
-//     since the last DRV_AIConfig is at sweep position k / points_per_sweep,
-//     about 0.37..4.1 V; any other channel has nothing wired to it and reads 0 V.
+//     field. The configured channel reads the device's SyntheticSignal: the
+//     driver's sample (samples.h; "lineas" from the seed unless another is given)
+//     where the monochromator stands at that instant (monochromator.h; without
+//     one attached, a monochromator that stands still at the start of its sweep),
+//     at 0.55 V per unit of the sample (about 0.37..4.1 V for "lineas"), with the
+//     device's own noise; any other channel has nothing wired to it and reads 0 V.
 //     Voltages beyond the chosen range's full scale read as the full scale, as
 //     the converter saturates.
 //   - A request's size field of 0 lets the driver use the whole size registered
@@ -43,12 +46,15 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "acquisition/card/address_table.h"
 #include "acquisition/card/card_driver.h"
+#include "acquisition/monochromator.h"
+#include "acquisition/samples.h"
 #include "acquisition/synthetic_signal.h"
 
 namespace lumo {
@@ -120,7 +126,7 @@ class SimulatedCardDriver : public CardDriver {
   public:
     struct Options {
         std::uint32_t seed = 1;
-        std::int32_t points_per_sweep = 500;  // readings per sweep; at least 1
+        std::shared_ptr<const Sample> sample = nullptr;  // none: "lineas" from the seed
         std::vector<SimulatedDevice> devices = standard_simulated_devices();
     };
 
@@ -147,8 +153,9 @@ class SimulatedCardDriver : public CardDriver {
     std::uint32_t DRV_GetAddress(void* variable, std::size_t size) override;
     void forget_address(std::uint32_t token) override;
 
-    void set_points_per_sweep(std::int32_t points);  // below 1 is taken as 1
-    std::int32_t points_per_sweep() const { return points_per_sweep_; }
+    // The monochromator the card's input looks through; nullptr: one that stands
+    // still at the start of its sweep. It must outlive the driver or be detached.
+    void set_monochromator(const Monochromator* monochromator);
 
     // --- Seams for tests -------------------------------------------------------
 
@@ -208,7 +215,9 @@ class SimulatedCardDriver : public CardDriver {
 
     std::vector<SimulatedDevice> devices_;
     std::uint32_t seed_ = 1;
-    std::int32_t points_per_sweep_ = 500;
+    std::shared_ptr<const Sample> sample_;
+    FixedMonochromator still_;
+    const Monochromator* monochromator_ = &still_;
     AddressTable addresses_;
     std::map<std::int32_t, OpenDevice> handles_;
     std::int32_t next_handle_ = 1001;

@@ -66,11 +66,13 @@ std::string HpibCallRecord::to_string() const {
 SimulatedHpib::SimulatedHpib() : SimulatedHpib(Options{}) {}
 
 SimulatedHpib::SimulatedHpib(Options options) {
-    set_points_per_sweep(options.points_per_sweep);
-    // Each instrument has its own lines: the seed is mixed with its address.
+    std::shared_ptr<const Sample> sample =
+        options.sample ? options.sample : std::make_shared<LinesSample>(options.seed);
+    // One sample; each instrument has its own noise: the seed is mixed with its address.
     const auto add = [&](std::int32_t address, std::string setup, std::string query1,
                          std::string query2) {
-        Instrument instrument{SyntheticSignal(options.seed + static_cast<std::uint32_t>(address))};
+        Instrument instrument{
+            SyntheticSignal(sample, options.seed + static_cast<std::uint32_t>(address))};
         instrument.setup = std::move(setup);
         instrument.queries = {std::move(query1), std::move(query2)};
         instruments_.emplace(address, std::move(instrument));
@@ -79,8 +81,8 @@ SimulatedHpib::SimulatedHpib(Options options) {
     add(kHpibAddressLCK, "", "X1", "X2");
 }
 
-void SimulatedHpib::set_points_per_sweep(std::int32_t points) {
-    points_per_sweep_ = std::max<std::int32_t>(points, 1);
+void SimulatedHpib::set_monochromator(const Monochromator* monochromator) {
+    monochromator_ = monochromator != nullptr ? monochromator : &still_;
 }
 
 // --- Library calls -------------------------------------------------------------
@@ -281,19 +283,14 @@ SimulatedHpib::Instrument* SimulatedHpib::instrument_at(std::int32_t address) {
 }
 
 float SimulatedHpib::measure(Instrument& instrument, int input) {
-    if (input == 1) {
-        instrument.last_position =
-            static_cast<double>(instrument.count % points_per_sweep_) / points_per_sweep_;
-        ++instrument.count;
-    }
+    if (input == 1) ++instrument.count;
     const auto& fixed = instrument.fixed[static_cast<std::size_t>(input - 1)];
     if (fixed) return *fixed;
-    return static_cast<float>(instrument.signal.value(instrument.last_position, input));
+    return static_cast<float>(instrument.signal.value(monochromator_->position(), input));
 }
 
 void SimulatedHpib::reset_count(Instrument& instrument) {
     instrument.count = 0;
-    instrument.last_position = 0;
     instrument.pending.reset();
 }
 

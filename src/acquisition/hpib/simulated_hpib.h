@@ -12,16 +12,16 @@
 // Trailing carriage returns and line feeds of a message are ignored, as the
 // instruments ignore the bus's line ends.
 //
-// The readings: each instrument reads its own SyntheticSignal (seeded from the
-// bus's seed and the instrument), input 1 a spectrum within about 0.7..7.4 and
-// input 2 a smooth positive reference within about 1.45..2.35. The instruments do
-// not know the wavelength; the monochromator's sweep is modelled by counting:
-// reading k of input 1 (k = 0, 1, ... since the last HpibReset, or, for HPIB-BC,
-// since its set-up text) is taken at sweep position k / points_per_sweep, wrapping
-// after a whole sweep; a reading of input 2 is taken at the position of the last
-// input-1 reading (0 if there was none), which is what a double-mode tick needs.
-// HpibReset resets the count of both instruments; HpibClear and the set-up text
-// make the instruments drop any answer they were holding.
+// The readings: both instruments look at the same sample (samples.h, "lineas"
+// from the bus's seed unless another one is given) through the monochromator
+// (monochromator.h): a query measures the sample where the monochromator stands at
+// that instant, input 1 with the instrument's own noise (seeded from the bus's
+// seed and the instrument's address), input 2 the sample's smooth reference. With
+// no monochromator attached the instruments see a monochromator that stands still
+// at the start of its sweep. The bus counts the readings of input 1 since the last
+// HpibReset (or, for HPIB-BC, its set-up text), for tests to see; the count does
+// not change what is read. HpibClear and the set-up text make the instruments drop
+// any answer they were holding.
 //
 // Statuses (every call checks in this order, and changes nothing when it fails):
 //   1. a failure injected by a test: the injected status;
@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,6 +52,8 @@
 #include <vector>
 
 #include "acquisition/hpib/hpib.h"
+#include "acquisition/monochromator.h"
+#include "acquisition/samples.h"
 #include "acquisition/synthetic_signal.h"
 
 namespace lumo {
@@ -81,7 +84,7 @@ class SimulatedHpib : public HpibLibrary {
   public:
     struct Options {
         std::uint32_t seed = 1;
-        std::int32_t points_per_sweep = 500;  // readings of input 1 per sweep; at least 1
+        std::shared_ptr<const Sample> sample = nullptr;  // none: "lineas" from the seed
     };
 
     SimulatedHpib();
@@ -95,9 +98,9 @@ class SimulatedHpib : public HpibLibrary {
     std::int16_t HpibEnter(std::int16_t handle, std::int32_t address, float& value) override;
     std::int16_t HpibClose(std::int16_t handle) override;
 
-    // Readings of input 1 in one sweep; a value below 1 is taken as 1.
-    void set_points_per_sweep(std::int32_t points);
-    std::int32_t points_per_sweep() const { return points_per_sweep_; }
+    // The monochromator the instruments look through; nullptr: one that stands
+    // still at the start of its sweep. It must outlive the bus or be detached.
+    void set_monochromator(const Monochromator* monochromator);
 
     // --- Seams for tests -------------------------------------------------------
 
@@ -133,7 +136,8 @@ class SimulatedHpib : public HpibLibrary {
     long long readings_since_reset(std::int32_t address) const;
 
     // The instrument's signal, to compare readings with the clean curve (nullptr
-    // when no instrument answers at `address`).
+    // when no instrument answers at `address`); it is read at the monochromator's
+    // position().
     const SyntheticSignal* signal(std::int32_t address) const;
 
   private:
@@ -144,7 +148,6 @@ class SimulatedHpib : public HpibLibrary {
         std::array<std::string, 2> queries;  // query texts of inputs 1 and 2
         SyntheticSignal signal;
         long long count = 0;  // readings of input 1 since the last reset
-        double last_position = 0;
         std::optional<float> pending;
         std::array<std::optional<float>, 2> fixed;
     };
@@ -156,7 +159,8 @@ class SimulatedHpib : public HpibLibrary {
     float measure(Instrument& instrument, int input);
     void reset_count(Instrument& instrument);
 
-    std::int32_t points_per_sweep_ = 500;
+    FixedMonochromator still_;
+    const Monochromator* monochromator_ = &still_;
     std::map<std::int32_t, Instrument> instruments_;  // by address
     std::set<std::int16_t> open_handles_;
     std::int16_t last_handle_ = 0;

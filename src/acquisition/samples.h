@@ -1,0 +1,148 @@
+// The samples that the simulated detectors look at: what reaches the detector
+// behind the monochromator at each place of its sweep (monochromator.h).
+//
+// Each sample gives, at a sweep point, three numbers in the units of the HP-IB
+// instruments (the card reads them scaled to volts):
+//   light       input 1 without noise: what the measurement is made for;
+//   reference   input 2, the lamp's smooth reference of the double mode, without
+//               noise and never below 1, so that a ratio is finite and well behaved;
+//   noise       the standard deviation of the noise that the detector adds to input
+//               1: 1 % of the level that the sample's lines stand on (its baseline or
+//               background; for the film, 1 % of the lamp's light).
+// Every number is finite for any finite sweep point.
+//
+// The samples (chosen by name, sample_settings.h):
+//
+//   lineas  A baseline with three to five Gaussian lines, placed from a seed as
+//           fractions of the sweep, so they fall at the same places of whatever
+//           range is scanned: the made-up spectrum of earlier versions, and the
+//           default. Input 2 is a broad hump, also by sweep fraction.
+//
+//   rubi    Ruby photoluminescence: the R1 and R2 lines, 694.25 and 692.86 nm at
+//           ambient pressure and 298 K, Lorentzian with a full width at half
+//           maximum of 0.5 nm, R1 twice as high as R2 (7 and 3.5), on a weak,
+//           smooth background of about 0.15-0.2. Under a pressure P (GPa) both lines
+//           move by the quasi-hydrostatic ruby scale of Mao, Xu and Bell (1986),
+//           P = (A/B) ((λ/λ0)^B - 1), A = 1904 GPa, B = 7.665, that is
+//           λ = λ0 (1 + B P / A)^(1/B).
+//
+//   neon    A neon calibration lamp: the tabulated Ne I lines between 533 and 915 nm
+//           (wavelengths in air, nm) as narrow Gaussian peaks 0.2 nm wide at half
+//           maximum, on a faint background of 0.1. The heights follow the lines'
+//           usual relative intensities, rounded (the strongest 7); the wavelengths
+//           are what a calibration relies on.
+//
+//   capa    Transmission of a thin semiconductor film (thickness d, refractive
+//           index n) on a thick transparent substrate (index s = 1.5), in air, as the
+//           detector sees it: the lamp's light times the transmittance T,
+//             T = A x / (B - C x cos φ + D x²),   φ = 4 π n d / λ,   x = exp(-α d),
+//             A = 16 n² s, B = (n+1)³ (n+s²), C = 2 (n²-1)(n²-s²), D = (n-1)³ (n-s²)
+//           (Swanepoel 1983, for a weakly absorbing film). Where the film is
+//           transparent (n > s) the maxima lie where 2 n d = m λ, so their spacing in
+//           wavenumber is 1 / (2 n d). The absorption coefficient α (cm⁻¹) at the
+//           photon energy E = 1239.84 / λ (eV, λ in nm) has an edge at the gap Eg:
+//             E >= Eg:  α = 3000 + 40000 √(E - Eg)
+//             E <  Eg:  α = 3000 exp((E - Eg) / 0.025)   (the exponential tail)
+//           At a wavelength of 0 or below the film is opaque. In double mode the
+//           ratio of the two inputs is T itself.
+//
+// Input 2 of rubi, neon and capa is the same lamp: 1.5 + 4 exp(-((λ - 800) / 400)²).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/monochromator.h"
+
+namespace lumo {
+
+class Sample {
+  public:
+    virtual ~Sample() = default;
+    virtual double light(const SweepPoint& at) const = 0;
+    virtual double reference(const SweepPoint& at) const = 0;
+    virtual double noise(const SweepPoint& at) const = 0;
+};
+
+// The lamp of the double mode's reference, by wavelength.
+double lamp_reference(double wavelength_nm);
+
+// Wavelength of a ruby line at pressure p (GPa), from its wavelength at ambient
+// pressure, by the Mao 1986 quasi-hydrostatic scale.
+double ruby_line_nm(double ambient_nm, double pressure_gpa);
+
+inline constexpr double kRubyR1Nm = 694.25;
+inline constexpr double kRubyR2Nm = 692.86;
+
+class LinesSample : public Sample {
+  public:
+    // One Gaussian line: centre and standard deviation as sweep fractions, height.
+    struct Line {
+        double position = 0;
+        double width = 0;
+        double height = 0;
+    };
+
+    explicit LinesSample(std::uint32_t seed);
+    double light(const SweepPoint& at) const override;
+    double reference(const SweepPoint& at) const override;
+    double noise(const SweepPoint& at) const override;
+
+    // The baseline under the lines, 0.7..1.15. Fractions outside 0..1 wrap around
+    // (only the fraction counts).
+    double baseline(double fraction) const;
+    const std::vector<Line>& lines() const { return lines_; }
+
+  private:
+    std::vector<Line> lines_;
+    double reference_centre_ = 0.55;
+};
+
+class RubySample : public Sample {
+  public:
+    explicit RubySample(double pressure_gpa);
+    double light(const SweepPoint& at) const override;
+    double reference(const SweepPoint& at) const override;
+    double noise(const SweepPoint& at) const override;
+
+    double r1_nm() const { return r1_; }
+    double r2_nm() const { return r2_; }
+    double background(double wavelength_nm) const;
+
+  private:
+    double r1_, r2_;
+};
+
+class NeonSample : public Sample {
+  public:
+    struct Line {
+        double wavelength_nm;
+        double height;
+    };
+    double light(const SweepPoint& at) const override;
+    double reference(const SweepPoint& at) const override;
+    double noise(const SweepPoint& at) const override;
+
+    static const std::vector<Line>& lines();
+};
+
+class FilmSample : public Sample {
+  public:
+    FilmSample(double thickness_um, double index, double gap_ev);
+    double light(const SweepPoint& at) const override;
+    double reference(const SweepPoint& at) const override;
+    double noise(const SweepPoint& at) const override;
+
+    // The truth that an analysis of the scan can be checked against.
+    double absorption_cm(double wavelength_nm) const;  // α, cm⁻¹
+    double transmittance(double wavelength_nm) const;  // T, 0..1
+
+    static constexpr double kSubstrateIndex = 1.5;
+
+  private:
+    double thickness_um_, index_, gap_ev_;
+};
+
+}  // namespace lumo

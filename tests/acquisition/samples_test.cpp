@@ -1,0 +1,227 @@
+// The simulated samples and their settings. Whole scans of them through the main
+// window are in tests/ui/lumo_muestras_test.cpp.
+#include "acquisition/samples.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/sample_settings.h"
+
+namespace lumo {
+namespace {
+
+SweepPoint at_nm(double wavelength) { return {wavelength, 0.5}; }
+
+// The wavelength of the largest value of f on a fine grid over [low, high].
+template <typename F>
+double peak_of(F f, double low, double high) {
+    double best = low, best_value = -1;
+    for (double x = low; x <= high; x += 0.0005) {
+        if (f(x) > best_value) {
+            best_value = f(x);
+            best = x;
+        }
+    }
+    return best;
+}
+
+TEST(RubySample, LinesStandWhereTheMao1986ScaleSays) {
+    struct Case {
+        double gpa;
+        double r1;  // nm, from λ = λ0 (1 + 7.665 P / 1904)^(1 / 7.665)
+    };
+    const Case cases[] = {{0, 694.25}, {10, 697.8340}, {50, 711.0610}, {100, 725.5783}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gpa);
+        const RubySample ruby(c.gpa);
+        EXPECT_NEAR(ruby.r1_nm(), c.r1, 5e-4);
+        EXPECT_NEAR(ruby.r2_nm() / ruby.r1_nm(), kRubyR2Nm / kRubyR1Nm, 1e-12);
+        const auto light = [&ruby](double x) { return ruby.light(at_nm(x)); };
+        EXPECT_NEAR(peak_of(light, c.r1 - 1, c.r1 + 1), c.r1, 1e-3);
+        // R1 about twice R2, both far above the weak background, 0.5 nm wide.
+        const double r1 = light(ruby.r1_nm()) - ruby.background(ruby.r1_nm());
+        const double r2 = light(ruby.r2_nm()) - ruby.background(ruby.r2_nm());
+        EXPECT_NEAR(r1 / r2, 2.0, 0.15);
+        EXPECT_GT(r2, 10 * ruby.background(ruby.r2_nm()));
+        EXPECT_NEAR(light(ruby.r1_nm() + 0.25) - ruby.background(ruby.r1_nm() + 0.25), r1 / 2,
+                    0.05 * r1);
+        EXPECT_NEAR(ruby.noise(at_nm(c.r1)), 0.01 * ruby.background(c.r1), 1e-12);
+    }
+}
+
+TEST(NeonSample, TabulatedLinesAreNarrowPeaks) {
+    const NeonSample neon;
+    for (double line : {585.2488, 640.2248, 692.9467, 703.2413}) {
+        SCOPED_TRACE(line);
+        const auto light = [&neon](double x) { return neon.light(at_nm(x)); };
+        EXPECT_NEAR(peak_of(light, line - 0.5, line + 0.5), line, 1e-3);
+        EXPECT_GT(light(line), 2.0);
+        EXPECT_LT(light(line + 0.3), 0.2) << "narrow: gone 0.3 nm away";
+    }
+    EXPECT_NEAR(neon.light(at_nm(680)), 0.1, 1e-6) << "the faint background between lines";
+}
+
+TEST(FilmSample, FringeMaximaFollowThicknessAndIndexAndTheEdgeAbsorbs) {
+    const FilmSample film(2.0, 3.5, 1.42);
+    // Transparent below the gap: maxima where 2 n d = m λ, reaching the bare substrate's
+    // transmittance 2 s / (s² + 1); minima between them.
+    for (int m = 10; m <= 14; ++m) {
+        const double maximum = 2 * 3.5 * 2000.0 / m;
+        SCOPED_TRACE(maximum);
+        EXPECT_NEAR(film.transmittance(maximum), 2 * 1.5 / (1.5 * 1.5 + 1), 2e-3);
+        const double minimum = 2 * 3.5 * 2000.0 / (m + 0.5);
+        EXPECT_LT(film.transmittance(minimum), 0.4);
+        const auto t = [&film](double x) { return film.transmittance(x); };
+        EXPECT_NEAR(peak_of(t, maximum - 10, maximum + 10), maximum, 0.01);
+    }
+    // The edge: α at the gap, the tail below it, opaque well above it.
+    const double gap_nm = 1239.84 / 1.42;
+    EXPECT_NEAR(film.absorption_cm(gap_nm), 3000, 1e-6);
+    EXPECT_NEAR(film.absorption_cm(1239.84 / (1.42 - 0.05)), 3000 * std::exp(-2.0), 1e-6);
+    EXPECT_NEAR(film.absorption_cm(1239.84 / 1.51), 3000 + 40000 * 0.3, 1e-6);
+    EXPECT_LT(film.transmittance(1239.84 / 2.5), 1e-4);
+    const SweepPoint somewhere = at_nm(1100);
+    EXPECT_DOUBLE_EQ(film.light(somewhere) / film.reference(somewhere), film.transmittance(1100))
+        << "the double mode's ratio is T";
+}
+
+// Every sample gives finite numbers, and a reference of at least 1, wherever the
+// monochromator stands.
+TEST(Samples, EveryValueIsFiniteAndTheReferencePositive) {
+    const std::vector<std::shared_ptr<const Sample>> samples = {
+        std::make_shared<LinesSample>(3), std::make_shared<RubySample>(150),
+        std::make_shared<NeonSample>(), std::make_shared<FilmSample>(0.001, 1, 0.1),
+        std::make_shared<FilmSample>(1000, 10, 10)};
+    const double places[] = {-1e6, -1, 0, 1e-9, 0.5, 300, 694.25, 1e4, 1e9};
+    for (const auto& sample : samples) {
+        for (double x : places) {
+            for (double fraction : {0.0, 0.7, 12.3, -4.0}) {
+                const SweepPoint at{x, fraction};
+                SCOPED_TRACE(std::to_string(x) + " nm, fraction " + std::to_string(fraction));
+                ASSERT_TRUE(std::isfinite(sample->light(at)));
+                ASSERT_GE(sample->light(at), 0.0);
+                ASSERT_TRUE(std::isfinite(sample->noise(at)));
+                ASSERT_GE(sample->reference(at), 1.0);
+                ASSERT_TRUE(std::isfinite(sample->reference(at)));
+            }
+        }
+    }
+}
+
+TEST(SampleSettings, ReadFromTheCommandLineAndTheEnvironment) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::pair<const char*, const char*>> env;
+        std::string name;
+        double presion, espesor, indice, gap;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, {}, "lineas", 0, 2, 3.5, 1.42, ""},
+        {{"--muestra", "rubi"}, {{"LUMO_PRESION", "10"}}, "rubi", 10, 2, 3.5, 1.42, ""},
+        {{"--muestra=capa"},
+         {{"LUMO_MUESTRA", "neon"}, {"LUMO_ESPESOR", " 1.5 "}},
+         "capa",
+         0,
+         1.5,
+         3.5,
+         1.42,
+         ""},
+        {{},
+         {{"LUMO_MUESTRA", "neon"}, {"LUMO_INDICE", "2.4"}, {"LUMO_GAP", "2.1"}},
+         "neon",
+         0,
+         2,
+         2.4,
+         2.1,
+         ""},
+        {{"--muestra", "cuarzo"},
+         {},
+         "",
+         0,
+         0,
+         0,
+         0,
+         "muestra desconocida \"cuarzo\"; las muestras son: rubi, neon, capa y lineas"},
+        {{"--muestra"}, {}, "", 0, 0, 0, 0, "--muestra necesita el nombre de una muestra"},
+        {{},
+         {{"LUMO_PRESION", "10 GPa"}},
+         "",
+         0,
+         0,
+         0,
+         0,
+         "LUMO_PRESION debe ser un número entre 0 y 150 GPa (vale \"10 GPa\")"},
+        {{},
+         {{"LUMO_PRESION", "-1"}},
+         "",
+         0,
+         0,
+         0,
+         0,
+         "LUMO_PRESION debe ser un número entre 0 y 150 GPa (vale \"-1\")"},
+        {{},
+         {{"LUMO_ESPESOR", "0"}},
+         "",
+         0,
+         0,
+         0,
+         0,
+         "LUMO_ESPESOR debe ser un número mayor que 0 y hasta 1000 µm (vale \"0\")"},
+        {{},
+         {{"LUMO_INDICE", "1E400"}},
+         "",
+         0,
+         0,
+         0,
+         0,
+         "LUMO_INDICE debe ser un número entre 1 y 10 (vale \"1E400\")"},
+        {{},
+         {{"LUMO_GAP", "nan"}},
+         "",
+         0,
+         0,
+         0,
+         0,
+         "LUMO_GAP debe ser un número entre .1 y 10 eV (vale \"nan\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.empty() ? c.name : c.error);
+        const SampleSettingsResult r =
+            resolve_sample_settings(c.args, [&c](const char* name) -> const char* {
+                for (const auto& [key, value] : c.env)
+                    if (std::string(key) == name) return value;
+                return nullptr;
+            });
+        EXPECT_EQ(r.error, c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(r.settings.name, c.name);
+        EXPECT_EQ(r.settings.presion_gpa, c.presion);
+        EXPECT_EQ(r.settings.espesor_um, c.espesor);
+        EXPECT_EQ(r.settings.indice, c.indice);
+        EXPECT_EQ(r.settings.gap_ev, c.gap);
+    }
+}
+
+TEST(SampleSettings, EachNameMakesItsSample) {
+    SampleSettings s;
+    s.name = "rubi";
+    s.presion_gpa = 10;
+    const auto ruby = std::dynamic_pointer_cast<const RubySample>(make_sample(s));
+    ASSERT_NE(ruby, nullptr);
+    EXPECT_NEAR(ruby->r1_nm(), 697.834, 1e-3);
+    s.name = "neon";
+    EXPECT_NE(std::dynamic_pointer_cast<const NeonSample>(make_sample(s)), nullptr);
+    s.name = "capa";
+    EXPECT_NE(std::dynamic_pointer_cast<const FilmSample>(make_sample(s)), nullptr);
+    s.name = "lineas";
+    EXPECT_NE(std::dynamic_pointer_cast<const LinesSample>(make_sample(s)), nullptr);
+}
+
+}  // namespace
+}  // namespace lumo
