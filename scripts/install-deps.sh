@@ -7,10 +7,10 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libsodium-dev
+  libsodium-dev libceres-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  python3-numpy
+  python3-numpy python3-scipy
   clang-format ccache
 )
 

@@ -387,7 +387,9 @@ void CanvasWidget::refresh() {
 void CanvasWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!control_.canvas) return;
-    paint_canvas(p, *control_.canvas, QRectF(rect()));
+    // Texts on the canvas keep their size relative to it.
+    const double design_px = control_.place.width / 15.0;
+    paint_canvas(p, *control_.canvas, QRectF(rect()), design_px > 0 ? width() / design_px : 1.0);
     painted_revision_ = control_.canvas->revision();
 }
 

@@ -21,7 +21,7 @@ QFont to_qfont(const Font& f, double scale) {
     return q;
 }
 
-void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r) {
+void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r, double text_scale) {
     p.fillRect(r, to_qcolor(canvas.background()));
     const double w = r.width(), h = r.height();
     // Consecutive dots of one colour and width go out in one call.
@@ -51,6 +51,14 @@ void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r) {
             p.setPen(pen);
             p.drawLine(QPointF(r.left() + l->nx1 * w, r.top() + l->ny1 * h),
                        QPointF(r.left() + l->nx2 * w, r.top() + l->ny2 * h));
+        } else if (const auto* t = std::get_if<TextItem>(&item); t && t->on_canvas) {
+            flush();
+            const QFont f = to_qfont(t->font, text_scale);
+            p.setFont(f);
+            p.setPen(to_qcolor(t->color));
+            p.drawText(
+                QPointF(r.left() + t->nx * w, r.top() + t->ny * h + QFontMetricsF(f).ascent()),
+                QString::fromStdString(t->text));
         }
     }
     flush();

@@ -18,9 +18,11 @@ QColor to_qcolor(Color c);
 // the size (1 at 15 twips to a pixel).
 QFont to_qfont(const Font& f, double scale = 1.0);
 
-// Fills `target` with the canvas's background and draws its dots and lines,
-// user coordinates stretched over the rectangle.
-void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& target);
+// Fills `target` with the canvas's background and draws its dots, lines and
+// texts, user coordinates stretched over the rectangle; `text_scale` sizes the
+// texts (1 at 15 twips to a pixel: the canvas at its design size).
+void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& target,
+                  double text_scale = 1.0);
 
 // Draws the texts of a window surface, twips multiplied by `px_per_twip`.
 void paint_window_texts(QPainter& p, const Surface& window, double px_per_twip);
