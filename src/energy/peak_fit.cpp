@@ -112,17 +112,30 @@ std::vector<Peak> table_peaks(const Workspace& ws) {
 
 std::vector<float> peak_sum(const Workspace& ws, const PeakWindow& pw,
                             const std::vector<Peak>& peaks) {
+    std::vector<double> e;
+    e.reserve(range_size(pw));
+    for (int i = pw.first; i <= pw.last; ++i) e.push_back(ws.Energia(i));
+    std::vector<double> v(e.size(), 0.0);
+    if (known_shape(ws.Tipo_Pico)) {
+        const bool lorentzian = ws.Tipo_Pico == kLorentziana;
+        // Peak by peak over all points, each term as peak_value gives it; a term that is not
+        // finite leaves its sum not finite, which is refused below.
+        for (const Peak& p : peaks) {
+            if (p.anchura == 0) {
+                for (std::size_t k = 0; k < e.size(); ++k)
+                    if (e[k] == p.energia) v[k] += p.altura;
+                continue;
+            }
+            for (std::size_t k = 0; k < e.size(); ++k)
+                v[k] +=
+                    peak_term(lorentzian, pw.gauss_divisor, e[k], p.energia, p.altura, p.anchura);
+        }
+    }
     std::vector<float> sum;
-    sum.reserve(range_size(pw));
-    const bool known = known_shape(ws.Tipo_Pico);
-    for (int i = pw.first; i <= pw.last; ++i) {
-        const double e = ws.Energia(i);
-        double v = 0;
-        if (known)
-            for (const Peak& p : peaks)
-                v += peak_value(ws.Tipo_Pico, pw.gauss_divisor, e, p.energia, p.altura, p.anchura);
-        if (!std::isfinite(v)) throw RunError(6);
-        sum.push_back(to_float(v));
+    sum.reserve(v.size());
+    for (double x : v) {
+        if (!std::isfinite(x)) throw RunError(6);
+        sum.push_back(to_float(x));
     }
     return sum;
 }

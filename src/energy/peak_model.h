@@ -29,7 +29,11 @@ T peak_term(bool lorentzian, double gauss_divisor, double e, const T& e0, const 
     using std::exp;
     const T r = (e - e0) / w;
     if (lorentzian) return a / (1.0 + r * r);
-    return a * exp(-(r * r) / gauss_divisor);
+    const T q = (r * r) / gauss_divisor;
+    // Beyond this exp(-q) is 0 in a double, and so is every derivative of the term: the
+    // exponential, the costly part, is skipped without changing a digit.
+    if (q > 745.2) return T(0.0);
+    return a * exp(-q);
 }
 
 // One peak's value at energy e, for a known shape. A width of 0 gives the zero-width limit: A

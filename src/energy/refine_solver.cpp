@@ -121,7 +121,7 @@ RefineResult refine_peaks(const RefineRequest& request) {
     ceres::Solver::Options options;
     options.minimizer_type = ceres::TRUST_REGION;
     options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
-    options.linear_solver_type = ceres::DENSE_QR;
+    options.linear_solver_type = ceres::DENSE_NORMAL_CHOLESKY;
     options.max_num_iterations = kMaxRefineIterations;
     options.function_tolerance = 1e-15;
     options.gradient_tolerance = 1e-15;

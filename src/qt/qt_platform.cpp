@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QTime>
 
 #include "platform/form.h"
@@ -97,7 +98,14 @@ void QtPrompter::run_modal(Form& form) {
     if (form.border == BorderStyle::FixedDialog) view.setWindowFlag(Qt::Dialog);
     QEventLoop loop;
     QObject::connect(&view, &FormView::closed, &loop, &QEventLoop::quit);
-    view.show();
+    if (form.state == WindowState::Maximized) {
+        // Without a window manager maximising does nothing: take the screen's area.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            view.setGeometry(screen->availableGeometry());
+        view.showMaximized();
+    } else {
+        view.show();
+    }
     if (!form.is_closed()) loop.exec();
     FormView::sync_all();
 }
