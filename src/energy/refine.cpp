@@ -92,9 +92,10 @@ std::string refinement_report(const RefineResult& r) {
     std::string t;
     for (std::size_t k = 0; k < r.peaks.size(); ++k) {
         const Peak& p = r.peaks[k];
+        // Two lines a peak, so that a message box holds twenty without folding them.
         t += "Pico" + number_text(static_cast<int>(k + 1)) +
              ":  E0 =" + with_error(p.energia, r, 3 * k) +
-             " eV   A =" + with_error(p.altura, r, 3 * k + 1) +
+             " eV\n      A =" + with_error(p.altura, r, 3 * k + 1) +
              "   w =" + with_error(std::fabs(p.anchura), r, 3 * k + 2) + " eV\n";
     }
     t += "Chi² reducido =" + shown(r.chi2_red) + "   Puntos:" + number_text(r.points) +

@@ -381,7 +381,12 @@ CanvasWidget::CanvasWidget(Control& control, QWidget* parent) : QWidget(parent),
 }
 
 void CanvasWidget::refresh() {
-    if (control_.canvas && control_.canvas->revision() != painted_revision_) update();
+    // Compared with what the widget was last asked to show, not with what was last painted:
+    // a paint into a grab (a print) must not stand for the screen's.
+    if (control_.canvas && control_.canvas->revision() != shown_revision_) {
+        shown_revision_ = control_.canvas->revision();
+        update();
+    }
 }
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
@@ -390,7 +395,6 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
     // Texts on the canvas keep their size relative to it.
     const double design_px = control_.place.width / 15.0;
     paint_canvas(p, *control_.canvas, QRectF(rect()), design_px > 0 ? width() / design_px : 1.0);
-    painted_revision_ = control_.canvas->revision();
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {

@@ -43,6 +43,9 @@ QStringList qt_filters(const std::string& filter) {
 }  // namespace
 
 Answer QtPrompter::message(const std::string& title, const std::string& text, Buttons buttons) {
+    // What the handler drew before asking is on screen while the user reads the box (a refined
+    // curve under its "RESULTADO").
+    FormView::sync_all();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(q(title));
     box.setText(q(text));

@@ -46,12 +46,12 @@ Lumo_ene::Lumo_ene(Workspace& ws, Platform& platform) : Form("Lumo_ene"), ws_(ws
 void Lumo_ene::declare_controls() {
     Control& plot = add(canvas("Graf_Energia", {1200, 120, 8295, 5655}));
     plot.on_mouse_down = [this](const MouseEvent& e) { Graf_Energia_MouseDown(e); };
-    add(text_box("EnePuntY", {120, 4920, 975, 285}));
-    add(text_box("EnePuntX", {120, 5400, 975, 285}));
-    add(button("Bot_Alto", "Energía", {60, 2520, 1095, 375})).on_click = [this] {
+    add(text_box("EnePuntY", {60, 4920, 1095, 285}));
+    add(text_box("EnePuntX", {60, 5400, 1095, 285}));
+    add(button("Bot_Alto", "Energía", {30, 2520, 1140, 375})).on_click = [this] {
         Bot_Alto_Click();
     };
-    add(button("Bot_Ancho", "Anchura", {60, 3000, 1095, 375})).on_click = [this] {
+    add(button("Bot_Ancho", "Anchura", {30, 3000, 1140, 375})).on_click = [this] {
         Bot_Ancho_Click();
     };
     const Font label_font{"MS Sans Serif", 9.75, true};

@@ -218,8 +218,9 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     EXPECT_EQ(
         report.rfind("¿Sustituir los picos acumulados por los refinados?"),
         report.size() - std::string("¿Sustituir los picos acumulados por los refinados?").size());
-    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000016 ± 3.697133E-05 eV   A = 5.999869 ± .009062141   "
-                          "w = .0299559 ± 5.235576E-05 eV\n"),
+    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000016 ± 3.697133E-05 eV\n"
+                          "      A = 5.999869 ± .009062141   w = .0299559 ± 5.235576E-05 eV\n"
+                          "Pico 2:  E0 = 2.1501 ± 8.797854E-05 eV\n"),
               0u)
         << report;
 
