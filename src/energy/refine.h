@@ -56,9 +56,9 @@ RefineResult refine_peaks(const RefineRequest& request);
 // The "AVISO" when the fit did not converge.
 std::string no_convergence_text();
 
-// The "RESULTADO" text: each peak's E0 (one line), A and |w| (the next) with their errors ("indeterminado" when
-// undetermined), chi2_red, the number of points and of iterations, and the question
-// "¿Sustituir los picos acumulados por los refinados?".
+// The "RESULTADO" text: each peak's E0 (one line), A and |w| (the next) with their errors
+// ("indeterminado" when undetermined), chi2_red, the number of points and of iterations, and
+// the question "¿Sustituir los picos acumulados por los refinados?".
 std::string refinement_report(const RefineResult& result);
 
 // The refined peaks as the table takes them (w as |w|).
