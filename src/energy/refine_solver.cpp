@@ -2,6 +2,7 @@
 #include <ceres/ceres.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -132,7 +133,9 @@ RefineResult refine_peaks(const RefineRequest& request) {
     ceres::Solver::Summary summary;
     ceres::Solve(options, &problem, &summary);
 
-    result.iterations = summary.num_successful_steps + summary.num_unsuccessful_steps;
+    // Both counts are -1 when the solver could not begin.
+    result.iterations =
+        std::max(0, summary.num_successful_steps) + std::max(0, summary.num_unsuccessful_steps);
     for (double v : x)
         if (!std::isfinite(v)) return result;
     if (summary.termination_type != ceres::CONVERGENCE) return result;

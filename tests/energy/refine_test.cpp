@@ -197,6 +197,23 @@ TEST(Refinement, APeakThatTouchesNoPointLeavesTheErrorsUndetermined) {
     EXPECT_NE(refinement_report(got).find("± indeterminado"), std::string::npos);
 }
 
+TEST(Refinement, AFitThatCannotProceedDoesNotConverge) {
+    // A second peak so narrow that it touches no point keeps the fit wandering past its 200
+    // iterations.
+    auto ws = fixture_workspace("peaks_lorentz.ASC", kLorentziana);
+    set_table(*ws, {kStart[0], {2.14, 3, 1e-44}});
+    RefineSetup setup = refinement_setup(*ws, energy_peak_window(*ws));
+    ASSERT_TRUE(setup.request);
+    const RefineResult wandering = refine_peaks(*setup.request);
+    EXPECT_FALSE(wandering.converged);
+    EXPECT_GT(wandering.iterations, kMaxRefineIterations);
+    // A start where the model is not a number: the solver cannot even begin.
+    setup.request->start[1].anchura = std::nan("");
+    const RefineResult stuck = refine_peaks(*setup.request);
+    EXPECT_FALSE(stuck.converged);
+    EXPECT_EQ(stuck.iterations, 0);
+}
+
 TEST(Refinement, AdoptingTakesTheWidthsAsPositiveAndTheirSum) {
     auto ws = fixture_workspace("peaks_lorentz.ASC", kLorentziana);
     RefineResult r;

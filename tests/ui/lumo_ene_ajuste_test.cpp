@@ -249,7 +249,7 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     EXPECT_EQ(read_file(temp("refinados.ASC")), out.bytes());
 }
 
-TEST_F(EnergyPeaks, RefiningWithoutATableOnlyWarns) {
+TEST_F(EnergyPeaks, RefiningThatCannotBeDoneOnlyWarns) {
     open();
     w.prompter().expect_message(
         "AVISO",
@@ -257,6 +257,21 @@ TEST_F(EnergyPeaks, RefiningWithoutATableOnlyWarns) {
     const auto items = canvas().items().size();
     ene->choose_menu("Ajuste_Refinar");
     EXPECT_EQ(canvas().items().size(), items);
+
+    // A fit that does not converge changes nothing either: a second peak so narrow that it
+    // touches no point keeps the fit wandering past its 200 iterations.
+    shape("Option1");
+    for (const Peak& p : {test::kStart[0], Peak{2.14, 3, 1e-44}}) {
+        w.ws.Pico_Energia = p.energia;
+        w.ws.Pico_Altura = p.altura;
+        w.ws.Pico_Anchura = static_cast<float>(p.anchura);
+        ene->choose_menu("Acumula_Pico");
+    }
+    w.prompter().expect_message("AVISO", no_convergence_text());
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+    EXPECT_EQ(canvas().items().size(), items);
+    EXPECT_EQ(w.ws.Picos_Energia(1), test::kStart[0].energia);
 }
 
 }  // namespace

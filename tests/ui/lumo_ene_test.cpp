@@ -143,6 +143,11 @@ TEST(LumoEne, InvertedLimitsMirrorAndEqualOnesDrawNoPoint) {
         EXPECT_TRUE(dots(e.canvas()).empty()) << inf;
         EXPECT_EQ(e.ene->surface().items().size(), 12u) << inf;
         EXPECT_EQ(e.canvas().draw_width(), 1);
+        // "Volver a dibujar" reports the same and draws nothing either.
+        e.prompter().expect_message(kError, kDivision);
+        e.ene->choose_menu("Ener_Dibujar");
+        e.prompter().verify();
+        EXPECT_TRUE(dots(e.canvas()).empty()) << inf;
     }
 }
 
