@@ -40,8 +40,8 @@ void Surface::text(std::string text, double x_twips, double y_twips, HAlign h, V
 }
 
 void Surface::print(std::string text, double x, double y, Font font) {
-    items_.push_back(TextItem{std::move(text), x, y, HAlign::Left, VAlign::Top, std::move(font),
-                              foreground_, true, nx(x), ny(y)});
+    items_.push_back(TextItem{std::move(text), nx(x), ny(y), HAlign::Left, VAlign::Top,
+                              std::move(font), foreground_, true});
     ++revision_;
 }
 

@@ -42,17 +42,17 @@ enum class VAlign { Top, Center, Bottom };
 // A text printed on a window surface at a position in twips; the anchor says
 // which point of the text's box stands at (x, y), so the core needs no font
 // metrics: the view measures the text when it paints. A text printed on a
-// canvas (on_canvas) stands at a user position instead, kept normalised as the
-// dots are, with the top-left corner of its box there.
+// canvas (on_canvas) has the top-left corner of its box at (x, y) given as
+// 0..1 across the scale, as the dots' nx and ny, so it keeps its place at any
+// size (a flag rather than two more fields keeps every display item small).
 struct TextItem {
     std::string text;
-    double x, y;  // twips; user coordinates when on_canvas
+    double x, y;  // twips; on_canvas: 0..1 across the scale, from the left and the top
     HAlign halign;
     VAlign valign;
     Font font;
     Color color;
     bool on_canvas = false;
-    double nx = 0, ny = 0;  // on_canvas: 0..1 across the scale
 };
 
 using DisplayItem = std::variant<DotItem, LineItem, TextItem>;

@@ -56,9 +56,8 @@ void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r, double te
             const QFont f = to_qfont(t->font, text_scale);
             p.setFont(f);
             p.setPen(to_qcolor(t->color));
-            p.drawText(
-                QPointF(r.left() + t->nx * w, r.top() + t->ny * h + QFontMetricsF(f).ascent()),
-                QString::fromStdString(t->text));
+            p.drawText(QPointF(r.left() + t->x * w, r.top() + t->y * h + QFontMetricsF(f).ascent()),
+                       QString::fromStdString(t->text));
         }
     }
     flush();

@@ -263,8 +263,9 @@ TEST(LumoEne, PrintsWithATitleAndWithoutTheReadOut) {
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].text, "GaAs 10 K");
     EXPECT_TRUE(t[0].on_canvas);
-    EXPECT_EQ(t[0].x, 20);
-    EXPECT_EQ(t[0].y, 480);
+    // (20, 480) on the 0..500 canvas, y upwards: 4% from the left and from the top.
+    EXPECT_DOUBLE_EQ(t[0].x, .04);
+    EXPECT_DOUBLE_EQ(t[0].y, .04);
     EXPECT_EQ(t[0].font.name, "Helv");
     EXPECT_EQ(t[0].font.size, 10);
 
