@@ -39,6 +39,12 @@ void Surface::text(std::string text, double x_twips, double y_twips, HAlign h, V
     ++revision_;
 }
 
+void Surface::print(std::string text, double x, double y, Font font) {
+    items_.push_back(TextItem{std::move(text), nx(x), ny(y), HAlign::Left, VAlign::Top,
+                              std::move(font), foreground_, true});
+    ++revision_;
+}
+
 void Surface::clear() {
     items_.clear();
     ++revision_;

@@ -41,14 +41,18 @@ enum class VAlign { Top, Center, Bottom };
 
 // A text printed on a window surface at a position in twips; the anchor says
 // which point of the text's box stands at (x, y), so the core needs no font
-// metrics: the view measures the text when it paints.
+// metrics: the view measures the text when it paints. A text printed on a
+// canvas (on_canvas) has the top-left corner of its box at (x, y) given as
+// 0..1 across the scale, as the dots' nx and ny, so it keeps its place at any
+// size (a flag rather than two more fields keeps every display item small).
 struct TextItem {
     std::string text;
-    double x, y;  // twips
+    double x, y;  // twips; on_canvas: 0..1 across the scale, from the left and the top
     HAlign halign;
     VAlign valign;
     Font font;
     Color color;
+    bool on_canvas = false;
 };
 
 using DisplayItem = std::variant<DotItem, LineItem, TextItem>;
@@ -79,6 +83,9 @@ class Surface {
     void line(double x1, double y1, double x2, double y2);
     void text(std::string text, double x_twips, double y_twips, HAlign h, VAlign v, Font font,
               Color color);
+    // Prints a text on a canvas with the top-left corner of its box at user position (x, y),
+    // in the drawing colour (a title on a plot).
+    void print(std::string text, double x, double y, Font font);
 
     // Erases what was drawn and printed; colours and scale stay.
     void clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "files/number_text.h"
+#include "plot/axes.h"
 
 namespace lumo {
 
@@ -10,8 +11,7 @@ void init_canvas(Surface& canvas) {
     canvas.set_background(palette(kBackgroundColour));
     canvas.set_foreground(palette(kTraceColour));
     canvas.set_scale(0, 500, 500, -500);
-    for (int k = 1; k <= 4; ++k) canvas.line(100 * k, 0, 100 * k, 7);
-    for (int k = 1; k <= 4; ++k) canvas.line(0, 100 * k, 5, 100 * k);
+    draw_ticks(canvas, TickEdges::BottomLeft);
 }
 
 std::optional<double> point_x(double i, double n) {
@@ -38,9 +38,7 @@ void paint_spectrum_canvas(Surface& canvas, const Workspace& ws) {
         draw_point(canvas, ws, static_cast<int>(ws.Punto_Actual));
 }
 
-std::string readout_x(const Workspace& ws, double x) {
-    return number_text(ws.Lon1 + x * (ws.Lon2 - ws.Lon1) / 500);
-}
+std::string readout_x(const Workspace& ws, double x) { return readout_text(ws.Lon1, ws.Lon2, x); }
 
 std::string readout_y(double y) { return number_text(static_cast<float>(y / 50)); }
 
@@ -72,13 +70,7 @@ std::vector<std::string> wavelength_labels(double l1, double l2) {
 
 void Dibujar_Ejes(Surface& window, const Place& c, const Font& font, Color color, double l1,
                   double l2) {
-    const auto labels = wavelength_labels(l1, l2);
-    for (int i = 0; i <= 5; ++i)
-        window.text(labels[static_cast<std::size_t>(i)], c.left + i * c.width / 5.0,
-                    c.top + c.height + 100, HAlign::Center, VAlign::Top, font, color);
-    for (int i = 0; i <= 5; ++i)
-        window.text(number_text(static_cast<double>(100 - 20 * i)), c.left - 50,
-                    c.top + i * c.height / 5.0, HAlign::Right, VAlign::Center, font, color);
+    print_axis_numbers(window, c, font, color, wavelength_labels(l1, l2), intensity_labels());
 }
 
 }  // namespace lumo

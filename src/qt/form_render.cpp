@@ -64,7 +64,7 @@ void paint_form(QPainter& p, const Form& form, double s, double pixel) {
         const QRectF r(place.left * s, place.top * s, place.width * s, place.height * s);
         p.save();
         p.setClipRect(r);
-        paint_canvas(p, *c->canvas, r, pixel);
+        paint_canvas(p, *c->canvas, r, pixel, s * 15);
         p.restore();
     }
 }

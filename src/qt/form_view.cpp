@@ -434,14 +434,21 @@ CanvasWidget::CanvasWidget(Control& control, QWidget* parent) : QWidget(parent),
 }
 
 void CanvasWidget::refresh() {
-    if (control_.canvas && control_.canvas->revision() != painted_revision_) update();
+    // Compared with what the widget was last asked to show, not with what was last painted:
+    // a paint into a grab (a print) must not stand for the screen's.
+    if (control_.canvas && control_.canvas->revision() != shown_revision_) {
+        shown_revision_ = control_.canvas->revision();
+        update();
+    }
 }
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!control_.canvas) return;
-    paint_canvas(p, *control_.canvas, QRectF(rect()));
-    painted_revision_ = control_.canvas->revision();
+    // Texts on the canvas keep their size relative to it.
+    const double design_px = control_.place.width / 15.0;
+    paint_canvas(p, *control_.canvas, QRectF(rect()), 1.0,
+                 design_px > 0 ? width() / design_px : 1.0);
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {

@@ -92,7 +92,7 @@ class CanvasWidget : public QWidget {
 
   private:
     Control& control_;
-    std::uint64_t painted_revision_ = ~std::uint64_t{0};
+    std::uint64_t shown_revision_ = ~std::uint64_t{0};
 };
 
 }  // namespace lumo::qt

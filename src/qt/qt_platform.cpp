@@ -55,8 +55,8 @@ QStringList filter_suffixes(const std::string& filter) {
 }  // namespace
 
 Answer QtPrompter::message(const std::string& title, const std::string& text, Buttons buttons) {
-    // What the handler changed so far (the last point of a scan, its read-out) is on the
-    // screen before the box stops everything.
+    // What the handler changed so far (the last point of a scan and its read-out, a refined
+    // curve under its "RESULTADO") is on the screen before the box stops everything.
     FormView::sync_all();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(q(title));

@@ -21,7 +21,8 @@ QFont to_qfont(const Font& f, double scale) {
     return q;
 }
 
-void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r, double pixel) {
+void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r, double pixel,
+                  double text_scale) {
     p.fillRect(r, to_qcolor(canvas.background()));
     const double w = r.width(), h = r.height();
     // Consecutive dots of one colour and width go out in one call.
@@ -51,6 +52,13 @@ void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r, double pi
             p.setPen(pen);
             p.drawLine(QPointF(r.left() + l->nx1 * w, r.top() + l->ny1 * h),
                        QPointF(r.left() + l->nx2 * w, r.top() + l->ny2 * h));
+        } else if (const auto* t = std::get_if<TextItem>(&item); t && t->on_canvas) {
+            flush();
+            const QFont f = to_qfont(t->font, text_scale);
+            p.setFont(f);
+            p.setPen(to_qcolor(t->color));
+            p.drawText(QPointF(r.left() + t->x * w, r.top() + t->y * h + QFontMetricsF(f).ascent()),
+                       QString::fromStdString(t->text));
         }
     }
     flush();

@@ -18,11 +18,14 @@ QColor to_qcolor(Color c);
 // the size (1 at 15 twips to a pixel).
 QFont to_qfont(const Font& f, double scale = 1.0);
 
-// Fills `target` with the canvas's background and draws its dots and lines,
-// user coordinates stretched over the rectangle. A drawing width of one pixel
-// is `pixel` units of the painter (1 on a screen, whatever its pixel ratio;
-// 1/96 inch at a printer's or a file's resolution), whatever the target's size.
-void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& target, double pixel = 1.0);
+// Fills `target` with the canvas's background and draws its dots, lines and
+// texts, user coordinates stretched over the rectangle. A drawing width of one
+// pixel is `pixel` units of the painter (1 on a screen, whatever its pixel ratio;
+// 1/96 inch at a printer's or a file's resolution), whatever the target's size;
+// `text_scale` sizes the texts (1 at 15 twips to a pixel: the canvas at its
+// design size).
+void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& target, double pixel = 1.0,
+                  double text_scale = 1.0);
 
 // Draws the texts of a window surface, twips multiplied by `px_per_twip`.
 void paint_window_texts(QPainter& p, const Surface& window, double px_per_twip);

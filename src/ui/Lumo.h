@@ -157,6 +157,8 @@ class Lumo : public Form {
     // --- end of clipboard, printing, export and the derivative ---------------
 
     // --- Energy spectrum (Lumo_Energia.cpp) -----------------------------------
+    // Opens the energy window Lumo_ene modally.
+    void Espec_Energia_Click();
     // --- end of energy spectrum ----------------------------------------------
 
     // --- Sample analysis (Lumo_Muestra.cpp) -----------------------------------

@@ -105,9 +105,23 @@ struct Workspace {
     double Alfa_Max = 0;
     double Alfa_Inicio = 0;
     std::int16_t Alfa_Fin = 0;
-    double Tipo_Pico = 0;
+    double Tipo_Pico = 0;  // 1 Lorentzian, 2 Gaussian; 0 (empty) before any choice
     double Pico_Energia = 0;
     float Pico_Anchura = 0;
+
+    // Energy window: x limits (eV) and the last comparison spectrum read from disk.
+    double Ene_Inf = 0, Ene_Sup = 0;
+    double Num_Puntos_Disco = 0, Lon1_Disco = 0, Lon2_Disco = 0;
+    PointArray Espectro_Disco, Energia_Disco;
+    // Peak fits, shared by the energy and the absorption windows: the marked peak, the
+    // model curve, the table of accumulated peaks and the working copies of the data.
+    double Pico_Altura = 0;
+    double Energia_Marcada = 0;  // -1 once "Energía" was pressed since "Parámetros"
+    PointArray Pico_Calculado;
+    BoundedArray<double, 1, 20> Picos_Energia, Picos_Altura;
+    BoundedArray<float, 1, 20> Picos_Anchura;
+    double Indice_Pico = 1;  // the slot the next "Acumular pico" fills
+    NumberPointArray Resto_Espectro, Resto_Alfa;
     std::int16_t Modo_Presion = 0;
     float Factor_Pres_Membrana = 0;
     std::int16_t Num_Medida = 0;

@@ -1,0 +1,28 @@
+// Photon energies of the energy window. E (eV) = 1239.8 / wavelength (nm), the constant of
+// this window (the absorption calculation uses 1240). Point i of N over Lon1..Lon2 lies i
+// steps from Lon1 here, so point N falls on Lon2 (the main plot puts point i at i - 1 steps).
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "workspace/workspace.h"
+
+namespace lumo {
+
+inline constexpr double kEnergiaPorNm = 1239.8;  // eV nm
+
+// The window's energy limits for the range lon1..lon2: 1239.8 / lon1 and 1239.8 / lon2, the
+// smaller first. Nothing when either wavelength is 0 nm, which has no energy.
+std::optional<std::pair<double, double>> energy_limits(double lon1, double lon2);
+
+// The energies of points 1..n over lon1..lon2, 1239.8 / (lon1 + i (lon2 - lon1) / n), as
+// 32-bit floats, point 1 first. RunError 11 when a point's wavelength is 0, RunError 6 when
+// its energy is beyond a 32-bit float; nothing is returned then.
+std::vector<float> point_energies(double lon1, double lon2, double n);
+
+// Fills Energia(1..N) for the spectrum on screen. On an error Energia is left as it was.
+void fill_energies(Workspace& ws);
+
+}  // namespace lumo

@@ -1,0 +1,161 @@
+// The least-squares fit of refine.h on Ceres Solver: the one source file that includes it.
+#include <ceres/ceres.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "energy/peak_model.h"
+#include "energy/refine.h"
+
+namespace lumo {
+
+namespace {
+
+using Jet3 = ceres::Jet<double, 3>;
+
+// Residuals model(E_i) - y_i of every point, with one parameter block (E0, A, w) per peak. A
+// peak's block of the Jacobian holds the derivatives of its own term only, which automatic
+// differentiation gives from the term evaluated on 3-wide Jets.
+class PeakSumCost final : public ceres::CostFunction {
+  public:
+    explicit PeakSumCost(const RefineRequest& r) : r_(r) {
+        for (std::size_t k = 0; k < r.start.size(); ++k)
+            mutable_parameter_block_sizes()->push_back(3);
+        set_num_residuals(static_cast<int>(r.energies.size()));
+    }
+
+    bool Evaluate(double const* const* parameters, double* residuals,
+                  double** jacobians) const override {
+        const std::size_t n = r_.energies.size();
+        for (std::size_t i = 0; i < n; ++i) residuals[i] = -r_.values[i];
+        for (std::size_t k = 0; k < r_.start.size(); ++k) {
+            const double* p = parameters[k];
+            double* jac = jacobians ? jacobians[k] : nullptr;
+            if (jac) {
+                const Jet3 e0(p[0], 0), a(p[1], 1), w(p[2], 2);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const Jet3 t =
+                        peak_term(r_.lorentzian, r_.gauss_divisor, r_.energies[i], e0, a, w);
+                    residuals[i] += t.a;
+                    for (int j = 0; j < 3; ++j) jac[3 * i + static_cast<std::size_t>(j)] = t.v[j];
+                }
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    residuals[i] += peak_term(r_.lorentzian, r_.gauss_divisor, r_.energies[i], p[0],
+                                              p[1], p[2]);
+            }
+        }
+        // A step into a region where the model is not finite is refused as a failed step.
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::isfinite(residuals[i])) return false;
+        return true;
+    }
+
+  private:
+    const RefineRequest& r_;
+};
+
+// The parameters' covariance (J^T J)^-1 from the Jacobian at the solution, empty when J^T J is
+// singular. It is judged and inverted scaled to a unit diagonal, so that parameters of very
+// different units (an energy of 2 eV, a height of 10^5 cm^-1) do not pass for a singularity.
+std::vector<double> covariance(const PeakSumCost& cost, const std::vector<double*>& blocks,
+                               std::size_t n) {
+    const std::size_t k = blocks.size();
+    const auto m = static_cast<Eigen::Index>(3 * k);
+    std::vector<std::vector<double>> jac(k, std::vector<double>(3 * n));
+    std::vector<double*> jac_ptr;
+    for (auto& j : jac) jac_ptr.push_back(j.data());
+    std::vector<double> residuals(n);
+    if (!cost.Evaluate(blocks.data(), residuals.data(), jac_ptr.data())) return {};
+    Eigen::MatrixXd jtj = Eigen::MatrixXd::Zero(m, m);
+    {
+        Eigen::MatrixXd jm(static_cast<Eigen::Index>(n), m);
+        for (std::size_t b = 0; b < k; ++b)
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t c = 0; c < 3; ++c)
+                    jm(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(3 * b + c)) =
+                        jac[b][3 * i + c];
+        jtj.noalias() = jm.transpose() * jm;
+    }
+    Eigen::VectorXd d(m);
+    for (Eigen::Index j = 0; j < m; ++j) {
+        if (!(jtj(j, j) > 0) || !std::isfinite(jtj(j, j))) return {};
+        d(j) = 1 / std::sqrt(jtj(j, j));
+    }
+    const Eigen::MatrixXd scaled = d.asDiagonal() * jtj * d.asDiagonal();
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(scaled);
+    if (eigen.info() != Eigen::Success) return {};
+    const Eigen::VectorXd& lambda = eigen.eigenvalues();  // ascending
+    if (!(lambda(0) > 1e-10 * lambda(m - 1))) return {};
+    const Eigen::MatrixXd& v = eigen.eigenvectors();
+    const Eigen::MatrixXd inverse = v * lambda.cwiseInverse().asDiagonal() * v.transpose();
+    std::vector<double> var;
+    for (Eigen::Index j = 0; j < m; ++j) var.push_back(d(j) * d(j) * inverse(j, j));
+    return var;
+}
+
+}  // namespace
+
+RefineResult refine_peaks(const RefineRequest& request) {
+    RefineResult result;
+    const std::size_t n = request.energies.size();
+    const std::size_t k = request.start.size();
+    result.points = static_cast<int>(n);
+    if (k == 0 || n < 3 * k + 1) return result;
+
+    std::vector<double> x;
+    for (const Peak& p : request.start) x.insert(x.end(), {p.energia, p.altura, p.anchura});
+    std::vector<double*> blocks;
+    for (std::size_t b = 0; b < k; ++b) blocks.push_back(&x[3 * b]);
+
+    // The problem does not own the cost: it is evaluated again at the solution.
+    PeakSumCost cost(request);
+    ceres::Problem::Options problem_options;
+    problem_options.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
+    ceres::Problem problem(problem_options);
+    problem.AddResidualBlock(&cost, nullptr, blocks);
+
+    ceres::Solver::Options options;
+    options.minimizer_type = ceres::TRUST_REGION;
+    options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
+    options.linear_solver_type = ceres::DENSE_NORMAL_CHOLESKY;
+    options.max_num_iterations = kMaxRefineIterations;
+    options.function_tolerance = 1e-15;
+    options.gradient_tolerance = 1e-15;
+    options.parameter_tolerance = 1e-15;
+    options.num_threads = 1;
+    options.logging_type = ceres::SILENT;
+    options.minimizer_progress_to_stdout = false;
+    ceres::Solver::Summary summary;
+    ceres::Solve(options, &problem, &summary);
+
+    // Both counts are -1 when the solver could not begin.
+    result.iterations =
+        std::max(0, summary.num_successful_steps) + std::max(0, summary.num_unsuccessful_steps);
+    for (double v : x)
+        if (!std::isfinite(v)) return result;
+    if (summary.termination_type != ceres::CONVERGENCE) return result;
+
+    std::vector<double> residuals(n);
+    if (!cost.Evaluate(blocks.data(), residuals.data(), nullptr)) return result;
+    double chi2 = 0;
+    for (double r : residuals) chi2 += r * r;
+    if (!std::isfinite(chi2)) return result;
+    const std::vector<double> var = covariance(cost, blocks, n);
+    result.chi2_red = chi2 / static_cast<double>(n - 3 * k);
+    for (std::size_t b = 0; b < k; ++b)
+        result.peaks.push_back({x[3 * b], x[3 * b + 1], x[3 * b + 2]});
+    if (!var.empty()) {
+        for (double v : var) result.sigma.push_back(std::sqrt(result.chi2_red * v));
+        for (double s : result.sigma)
+            if (!std::isfinite(s)) result.sigma.clear();
+    }
+    result.converged = true;
+    return result;
+}
+
+}  // namespace lumo

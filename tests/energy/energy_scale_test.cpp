@@ -1,0 +1,53 @@
+#include "energy/energy_scale.h"
+
+#include <gtest/gtest.h>
+
+#include "energy/comparison_file.h"
+#include "files/file_io.h"
+#include "support/errors.h"
+
+namespace lumo {
+namespace {
+
+using test::error_of;
+
+std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+
+TEST(EnergyLimits, TheSmallerFirstWhicheverWayTheRangeRuns) {
+    for (const auto& [l1, l2] : {std::pair{400.0, 800.0}, std::pair{800.0, 400.0}}) {
+        const auto limits = energy_limits(l1, l2);
+        ASSERT_TRUE(limits) << l1;
+        EXPECT_DOUBLE_EQ(limits->first, 1.54975) << l1;
+        EXPECT_DOUBLE_EQ(limits->second, 3.0995) << l1;
+    }
+    // 0 nm has no energy: the start-up range 0-500 gives no limits.
+    EXPECT_FALSE(energy_limits(0, 500));
+    EXPECT_FALSE(energy_limits(500, 0));
+}
+
+TEST(PointEnergies, PointIIsISteps) {
+    const std::vector<float> e = point_energies(400, 800, 500);
+    ASSERT_EQ(e.size(), 500u);
+    EXPECT_FLOAT_EQ(e[0], 3.093313f);  // 400.8 nm
+    EXPECT_EQ(e[499], static_cast<float>(1239.8 / 800));
+    // A range that passes through 0 nm: the point there has no energy.
+    EXPECT_EQ(error_of([] { point_energies(-10, 10, 2); }), 11);
+    EXPECT_EQ(error_of([] { point_energies(1e-45, 1e-45, 1); }), 6);
+}
+
+TEST(ComparisonFile, KeepsTheSpectrumReadersRefusals) {
+    const ComparisonSpectrum zero = parse_comparison_file(read_file(data("asc_zero_count.ASC")));
+    EXPECT_EQ(zero.num_puntos, 500);
+    EXPECT_EQ(zero.values.size(), 500u);
+    EXPECT_EQ(zero.energies.size(), 500u);
+    EXPECT_FLOAT_EQ(zero.energies[499], static_cast<float>(1239.8 / 900));
+    EXPECT_EQ(error_of([] { parse_comparison_file(read_file(data("asc_6000.ASC"))); }), 9);
+    EXPECT_EQ(error_of([] { parse_comparison_file(read_file(data("asc_short.ASC"))); }), 62);
+    EXPECT_EQ(error_of([] { parse_comparison_file("2\r\n0\r\n0\r\n1\r\n2\r\n"); }), 11);
+    // The information texts are not needed.
+    EXPECT_EQ(parse_comparison_file("2\r\n400\r\n800\r\n1\r\n2\r\n").values,
+              (std::vector<float>{1, 2}));
+}
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,233 @@
+// The least-squares refinement of the accumulated peaks, against noise-free data and against
+// scipy's curve_fit on the fixture files.
+#include "energy/refine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "energy/energy_scale.h"
+#include "energy/peak_fixtures.h"
+#include "energy/peak_model.h"
+#include "files/asc_file.h"
+#include "files/file_io.h"
+
+namespace lumo {
+namespace {
+
+using test::kStart;
+using test::kTruth;
+
+std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+
+void set_table(Workspace& ws, const std::vector<Peak>& peaks) {
+    ws.Indice_Pico = 1;
+    for (const Peak& p : peaks) {
+        ws.Pico_Energia = p.energia;
+        ws.Pico_Altura = p.altura;
+        ws.Pico_Anchura = static_cast<float>(p.anchura);
+        Acumular_Pico(ws);
+    }
+}
+
+// The energy window opened on a fixture file, its table holding the starting peaks.
+std::unique_ptr<Workspace> fixture_workspace(const std::string& file, double tipo) {
+    auto ws = std::make_unique<Workspace>();
+    const SpectrumFileRead read = parse_spectrum_file(read_file(data(file)));
+    store_spectrum_read(*ws, read);
+    ws->Lon1 = *read.lon1;
+    ws->Lon2 = *read.lon2;
+    fill_energies(*ws);
+    const auto limits = energy_limits(ws->Lon1, ws->Lon2);
+    ws->Ene_Inf = limits->first;
+    ws->Ene_Sup = limits->second;
+    ws->Tipo_Pico = tipo;
+    set_table(*ws, {kStart[0], kStart[1]});
+    return ws;
+}
+
+TEST(PeakFixtures, AreTheFilesLumoWritesFromTheirRecipe) {
+    for (auto [tipo, file] :
+         {std::pair{kLorentziana, "peaks_lorentz.ASC"}, std::pair{kGaussiana, "peaks_gauss.ASC"}}) {
+        auto ws = std::make_unique<Workspace>();
+        test::fill_peak_fixture(*ws, tipo);
+        EXPECT_EQ(spectrum_file_bytes(*ws), read_file(data(file))) << file;
+    }
+}
+
+TEST(Refinement, FindsTheTruthInNoiseFreeDataOfEachShape) {
+    struct Case {
+        const char* shape;
+        bool lorentzian;
+        double divisor;
+    };
+    const Case cases[] = {{"Lorentzian", true, 1},
+                          {"Gaussian, energy window", false, 1},
+                          {"Gaussian, absorption window", false, 2}};
+    const std::vector<float> energies = point_energies(400, 800, 500);
+    for (const auto& c : cases) {
+        RefineRequest r;
+        r.lorentzian = c.lorentzian;
+        r.gauss_divisor = c.divisor;
+        r.start = {kStart[0], kStart[1]};
+        for (float e : energies) {
+            double v = 0;
+            for (const Peak& p : kTruth)
+                v += peak_value(c.lorentzian ? kLorentziana : kGaussiana, c.divisor, e, p.energia,
+                                p.altura, p.anchura);
+            r.energies.push_back(e);
+            r.values.push_back(v);
+        }
+        const RefineResult got = refine_peaks(r);
+        ASSERT_TRUE(got.converged) << c.shape;
+        ASSERT_EQ(got.peaks.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(got.peaks[k].energia, kTruth[k].energia, 1e-9) << c.shape;
+            EXPECT_NEAR(got.peaks[k].altura, kTruth[k].altura, 1e-9) << c.shape;
+            EXPECT_NEAR(std::fabs(got.peaks[k].anchura), kTruth[k].anchura, 1e-9) << c.shape;
+        }
+        EXPECT_EQ(got.points, 500);
+        EXPECT_LT(got.chi2_red, 1e-20) << c.shape;
+    }
+}
+
+TEST(Refinement, AgreesWithCurveFitOnTheFixtures) {
+    // scipy.optimize.curve_fit(method="lm") on the same 32-bit energies and intensities.
+    struct Case {
+        const char* file;
+        double tipo;
+        double p[6], sigma[6], chi2_red;
+    };
+    const Case cases[] = {
+        {"peaks_lorentz.ASC",
+         kLorentziana,
+         {2.000014125, 5.99934178, .02992117395, 2.150099412, 3.509906771, .05012540956},
+         {4.794049e-5, .009400163, 7.595e-5, 1.161799e-4, .007839017, 1.849455e-4},
+         7.970497e-4},
+        {"peaks_gauss.ASC",
+         kGaussiana,
+         {2.000016358, 5.999869296, .02995589645, 2.150099695, 3.506333088, .05017192518},
+         {3.697133e-5, .009062141, 5.235576e-5, 8.797854e-5, .00753038, 1.246778e-4},
+         7.959646e-4},
+    };
+    for (const auto& c : cases) {
+        auto ws = fixture_workspace(c.file, c.tipo);
+        const RefineSetup setup = refinement_setup(*ws, energy_peak_window(*ws));
+        ASSERT_TRUE(setup.request) << setup.refusal;
+        const RefineResult got = refine_peaks(*setup.request);
+        ASSERT_TRUE(got.converged) << c.file;
+        EXPECT_EQ(got.points, 500) << c.file;
+        ASSERT_EQ(got.sigma.size(), 6u) << c.file;
+        const std::vector<Peak> t = refined_table(got);
+        const double p[6] = {t[0].energia, t[0].altura, t[0].anchura,
+                             t[1].energia, t[1].altura, t[1].anchura};
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_NEAR(p[j], c.p[j], 1e-6 * c.p[j]) << c.file << " parameter " << j;
+            EXPECT_NEAR(got.sigma[static_cast<std::size_t>(j)], c.sigma[j], 1e-6 * c.sigma[j])
+                << c.file << " error " << j;
+        }
+        EXPECT_NEAR(got.chi2_red, c.chi2_red, 1e-6 * c.chi2_red) << c.file;
+    }
+}
+
+TEST(Refinement, RefusesWhatItCannotFit) {
+    struct Case {
+        const char* what;
+        std::function<void(Workspace&)> change;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"empty table", [](Workspace& ws) { ws.Indice_Pico = 1; },
+         "No hay picos acumulados que refinar: marcar los picos y pulsar \"Acumular pico\"."},
+        {"no shape", [](Workspace& ws) { ws.Tipo_Pico = 0; },
+         "No se ha elegido la forma de los picos: elegirla con \"Forma de pico\"."},
+        {"width 0", [](Workspace& ws) { ws.Picos_Anchura(2) = 0; },
+         "El pico 2 tiene anchura 0: no se puede refinar."},
+        {"equal limits", [](Workspace& ws) { ws.Ene_Sup = ws.Ene_Inf; },
+         "Los límites de la escala de energías son iguales: no hay puntos que ajustar."},
+        // 2.1 to 2.11 eV holds 3 points, fewer than 3 x 2 + 1.
+        {"too few points",
+         [](Workspace& ws) {
+             ws.Ene_Inf = 2.1;
+             ws.Ene_Sup = 2.11;
+         },
+         "Entre los límites de la escala de energías hay 3 puntos; para refinar 2 picos hacen "
+         "falta al menos 7."},
+    };
+    for (const auto& c : cases) {
+        auto ws = fixture_workspace("peaks_gauss.ASC", kGaussiana);
+        c.change(*ws);
+        const RefineSetup setup = refinement_setup(*ws, energy_peak_window(*ws));
+        EXPECT_FALSE(setup.request) << c.what;
+        EXPECT_EQ(setup.refusal, c.refusal) << c.what;
+    }
+}
+
+TEST(Refinement, TheScalePicksTheRegionAndInvertedLimitsAreTheSame) {
+    auto ws = fixture_workspace("peaks_lorentz.ASC", kLorentziana);
+    ws->Ene_Inf = 1.9;
+    ws->Ene_Sup = 2.3;
+    const auto forward = refinement_setup(*ws, energy_peak_window(*ws));
+    std::swap(ws->Ene_Inf, ws->Ene_Sup);
+    const auto backward = refinement_setup(*ws, energy_peak_window(*ws));
+    ASSERT_TRUE(forward.request);
+    ASSERT_TRUE(backward.request);
+    EXPECT_EQ(forward.request->energies, backward.request->energies);
+    for (double e : forward.request->energies) {
+        EXPECT_GE(e, 1.9);
+        EXPECT_LE(e, 2.3);
+    }
+    // The window's own limits take in every point: the last one lies on the lower limit.
+    ws = fixture_workspace("peaks_lorentz.ASC", kLorentziana);
+    EXPECT_EQ(refinement_setup(*ws, energy_peak_window(*ws)).request->energies.size(), 500u);
+}
+
+TEST(Refinement, APeakThatTouchesNoPointLeavesTheErrorsUndetermined) {
+    // A narrow Gaussian at 10 eV is 0 at every point whatever its parameters: J^T J is
+    // singular, and no error is given (curve_fit gives infinite ones).
+    auto ws = fixture_workspace("peaks_gauss.ASC", kGaussiana);
+    set_table(*ws, {kStart[0], kStart[1], {10, 1, .01}});
+    const RefineSetup setup = refinement_setup(*ws, energy_peak_window(*ws));
+    ASSERT_TRUE(setup.request);
+    const RefineResult got = refine_peaks(*setup.request);
+    ASSERT_TRUE(got.converged);
+    EXPECT_TRUE(got.sigma.empty());
+    EXPECT_NE(refinement_report(got).find("± indeterminado"), std::string::npos);
+}
+
+TEST(Refinement, AFitThatCannotProceedDoesNotConverge) {
+    // A second peak so narrow that it touches no point keeps the fit wandering past its 200
+    // iterations.
+    auto ws = fixture_workspace("peaks_lorentz.ASC", kLorentziana);
+    set_table(*ws, {kStart[0], {2.14, 3, 1e-44}});
+    RefineSetup setup = refinement_setup(*ws, energy_peak_window(*ws));
+    ASSERT_TRUE(setup.request);
+    const RefineResult wandering = refine_peaks(*setup.request);
+    EXPECT_FALSE(wandering.converged);
+    EXPECT_GT(wandering.iterations, kMaxRefineIterations);
+    // A start where the model is not a number: the solver cannot even begin.
+    setup.request->start[1].anchura = std::nan("");
+    const RefineResult stuck = refine_peaks(*setup.request);
+    EXPECT_FALSE(stuck.converged);
+    EXPECT_EQ(stuck.iterations, 0);
+}
+
+TEST(Refinement, AdoptingTakesTheWidthsAsPositiveAndTheirSum) {
+    auto ws = fixture_workspace("peaks_lorentz.ASC", kLorentziana);
+    RefineResult r;
+    r.converged = true;
+    r.peaks = {{2, 6, -.03}, {2.15, 3.5, .05}};
+    adopt_refined(*ws, energy_peak_window(*ws), r);
+    EXPECT_EQ(ws->Picos_Anchura(1), .03f);
+    EXPECT_EQ(ws->Indice_Pico, 3);
+    const double e = ws->Energia(250);
+    EXPECT_NEAR(ws->Pico_Calculado(250),
+                peak_value(kLorentziana, 1, e, 2, 6, .03f) +
+                    peak_value(kLorentziana, 1, e, 2.15, 3.5, .05f),
+                1e-6);
+}
+
+}  // namespace
+}  // namespace lumo

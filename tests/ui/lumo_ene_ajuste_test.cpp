@@ -1,0 +1,278 @@
+// The peak fits in the energy window: "Forma de pico", the marking buttons, drawing,
+// accumulating, subtracting, saving, and the least-squares refinement.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "energy/energy_scale.h"
+#include "energy/peak_fit.h"
+#include "energy/peak_fixtures.h"
+#include "energy/peak_model.h"
+#include "energy/refine.h"
+#include "files/asc_file.h"
+#include "files/file_io.h"
+#include "support/display.h"
+#include "support/main_window.h"
+#include "ui/Lumo_ene.h"
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::dots;
+using test::MainWindow;
+
+const char* const kMarcar =
+    "Marcar con el puntero en el máximo y pulsar en el botón ALTURA, marcar con el puntero en "
+    "la altura mitad y pulsar el botón ANCHURA";
+
+std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+
+// The energy window open on a spectrum file.
+class EnergyPeaks : public testing::Test {
+  protected:
+    void open(const std::string& file = "peaks_lorentz.ASC") {
+        const SpectrumFileRead read = parse_spectrum_file(read_file(data(file)));
+        store_spectrum_read(w.ws, read);
+        w.ws.Lon1 = *read.lon1;
+        w.ws.Lon2 = *read.lon2;
+        ene = std::make_unique<Lumo_ene>(w.ws, w.fake.platform);
+        ene->load();
+    }
+    void shape(const char* option) {
+        w.prompter().expect_form("Formapic", [option](Form& f) {
+            EXPECT_EQ(f.caption, "Forma del pico");
+            EXPECT_FALSE(f.control("Option1").value);
+            EXPECT_FALSE(f.control("Option2").value);
+            f.click(option);
+            f.click("Command1");
+        });
+        ene->choose_menu("Ajuste_Forma");
+        w.prompter().verify();
+    }
+    void parametros() {
+        w.prompter().expect_message("AVISO", kMarcar);
+        ene->choose_menu("Ajuste_Parametros");
+        w.prompter().verify();
+    }
+    // The user clicks the plot at energy e and intensity a (typed into the read-out boxes,
+    // which they may do too) and presses a marking button.
+    void mark(const char* button, double e, double a = 0) {
+        ene->type("EnePuntX", " " + std::to_string(e));
+        ene->type("EnePuntY", " " + std::to_string(a));
+        EXPECT_TRUE(ene->click(button)) << button;
+    }
+    void mark_peak(const Peak& p) {
+        parametros();
+        mark("Bot_Alto", p.energia, p.altura);
+        mark("Bot_Ancho", p.energia + p.anchura);
+        ene->choose_menu("Acumula_Pico");
+    }
+    Surface& canvas() { return ene->Graf_Energia(); }
+    std::string temp(const std::string& name) {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        const fs::path folder =
+            fs::path(testing::TempDir()) / (std::string("lumo_ene_") + info->name());
+        fs::create_directories(folder);
+        return (folder / name).string();
+    }
+
+    MainWindow w;
+    std::unique_ptr<Lumo_ene> ene;
+};
+
+TEST_F(EnergyPeaks, MarkingAPeakComputesItsCurve) {
+    open();
+    shape("Option1");
+    EXPECT_EQ(w.ws.Tipo_Pico, 1);
+    EXPECT_EQ(w.ws.Indice_Pico, 1);
+    EXPECT_EQ(w.ws.Resto_Espectro(250), w.ws.Espectro(250));
+    parametros();
+    EXPECT_EQ(ene->control("Bot_Alto").caption, "Energía( 1)");
+    EXPECT_EQ(ene->control("Bot_Ancho").caption, "Anchura( 1)");
+    EXPECT_TRUE(ene->control("Bot_Alto").visible);
+    // "Anchura" first keeps the buttons and computes nothing.
+    mark("Bot_Ancho", 2.03);
+    EXPECT_TRUE(ene->control("Bot_Ancho").visible);
+    EXPECT_EQ(w.ws.Pico_Calculado(250), 0);
+    // "Energía" then "Anchura": the width from the new maximum.
+    mark("Bot_Alto", 2, 6);
+    EXPECT_TRUE(ene->control("Bot_Alto").visible);
+    mark("Bot_Ancho", 1.97);
+    EXPECT_FALSE(ene->control("Bot_Alto").visible);
+    EXPECT_FALSE(ene->control("Bot_Ancho").visible);
+    EXPECT_FLOAT_EQ(w.ws.Pico_Anchura, .03f);
+    const double e = w.ws.Energia(250);
+    EXPECT_FLOAT_EQ(w.ws.Pico_Calculado(250), static_cast<float>(peak_value(1, 1, e, 2, 6, .03f)));
+
+    ene->choose_menu("Ener_Dibujar_Pico");
+    const auto d = dots(canvas());
+    ASSERT_EQ(d.size(), 1000u);
+    EXPECT_EQ(d.back().color, palette(kColourPeak));
+    EXPECT_EQ(d.back().width, 2);
+    EXPECT_DOUBLE_EQ(d[500 + 249].y, 50 * static_cast<double>(w.ws.Pico_Calculado(250)));
+    EXPECT_EQ(canvas().foreground(), palette(0));
+
+    ene->choose_menu("Acumula_Pico");
+    EXPECT_EQ(w.ws.Indice_Pico, 2);
+    EXPECT_EQ(w.ws.Picos_Energia(1), 2);
+    EXPECT_EQ(w.ws.Picos_Altura(1), 6);
+    parametros();
+    EXPECT_EQ(ene->control("Bot_Alto").caption, "Energía( 2)");
+}
+
+TEST_F(EnergyPeaks, TheTableHoldsTwentyPeaks) {
+    open();
+    // Before any "Forma de pico" the first peak goes to slot 1.
+    ene->choose_menu("Acumula_Pico");
+    EXPECT_EQ(w.ws.Indice_Pico, 2);
+    shape("Option2");
+    for (int k = 1; k <= 20; ++k) ene->choose_menu("Acumula_Pico");
+    w.prompter().expect_message(
+        "AVISO",
+        "La tabla de picos acumulados está llena (20 picos): este pico no se ha acumulado.");
+    ene->choose_menu("Acumula_Pico");
+    w.prompter().verify();
+    EXPECT_EQ(w.ws.Indice_Pico, 21);
+}
+
+TEST_F(EnergyPeaks, SubtractingTheAccumulatedSumTakesOffEveryPeak) {
+    open();
+    shape("Option1");
+    mark_peak(test::kTruth[0]);
+    mark_peak(test::kTruth[1]);
+    ene->choose_menu("Dibuja_Picos_Acumul");
+    const double e = w.ws.Energia(300);
+    const float sum =
+        static_cast<float>(peak_value(1, 1, e, 2, 6, .03f) + peak_value(1, 1, e, 2.15, 3.5, .05f));
+    EXPECT_FLOAT_EQ(w.ws.Pico_Calculado(300), sum);
+    EXPECT_EQ(dots(canvas()).back().color, palette(kColourSum));
+    const auto before = dots(canvas()).size();
+    ene->choose_menu("Ener_Sustraer");
+    EXPECT_DOUBLE_EQ(w.ws.Resto_Espectro(300), w.ws.Espectro(300) - static_cast<double>(sum));
+    const auto d = dots(canvas());
+    ASSERT_EQ(d.size(), before + 500);
+    EXPECT_EQ(d.back().color, palette(0));
+    // The noise is what remains: within +-.05 of 0.
+    EXPECT_LT(std::fabs(w.ws.Resto_Espectro(300)), .051);
+
+    // With equal limits nothing can be drawn, and the working copy stays.
+    w.prompter().expect_form("EscaEner", [](Form& f) {
+        f.type("Text1", "2");
+        f.type("Text2", "2");
+        f.click("Command2");
+    });
+    w.prompter().expect_message("MENSAJE DE ERROR", "Error  11: División por cero");
+    ene->choose_menu("Cambiar_Escala");
+    const double rest = w.ws.Resto_Espectro(300);
+    for (int k = 0; k < 2; ++k) {
+        w.prompter().expect_message("MENSAJE DE ERROR", "Error  11: División por cero");
+        ene->choose_menu("Ener_Sustraer");
+    }
+    w.prompter().verify();
+    EXPECT_EQ(w.ws.Resto_Espectro(300), rest);
+}
+
+TEST_F(EnergyPeaks, SavesTheTable) {
+    open();
+    shape("Option1");
+    w.prompter().expect_file(temp("vacio.ASC"));
+    ene->choose_menu("Salvar_Param_Picos");
+    EXPECT_EQ(read_file(temp("vacio.ASC")), "");
+    mark_peak({2, 2, .01});
+    mark_peak({2.15, 3.5, .05});
+    w.prompter().expect_file(temp("picos.ASC"));
+    ene->choose_menu("Salvar_Param_Picos");
+    EXPECT_EQ(read_file(temp("picos.ASC")), "2,2,.01\r\n2.15,3.5,.05\r\n");
+    EXPECT_EQ(w.ws.Fichero_Datos, temp("picos.ASC"));
+    const auto& r = w.prompter().file_requests().back();
+    EXPECT_TRUE(r.save);
+    EXPECT_TRUE(r.overwrite_prompt);
+    EXPECT_EQ(r.title, "Seleccionar directorio y escribir el nombre del fichero");
+    EXPECT_EQ(ene->pointer, MousePointer::Default);
+    // A file that cannot be written is reported; a cancelled dialog does nothing.
+    w.prompter()
+        .expect_file(temp("no/existe.ASC"))
+        .expect_message("MENSAJE DE ERROR", "Error  76: No se ha encontrado la ruta de acceso");
+    ene->choose_menu("Salvar_Param_Picos");
+    w.prompter().expect_file(std::nullopt);
+    ene->choose_menu("Salvar_Param_Picos");
+    EXPECT_EQ(ene->pointer, MousePointer::Default);
+}
+
+TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
+    open("peaks_gauss.ASC");
+    shape("Option2");
+    mark_peak(test::kStart[0]);
+    mark_peak(test::kStart[1]);
+    ene->choose_menu("Dibuja_Picos_Acumul");
+    const auto before = dots(canvas()).size();
+    const PointArray curve = w.ws.Pico_Calculado;
+    const RefineResult expected =
+        refine_peaks(*refinement_setup(w.ws, energy_peak_window(w.ws)).request);
+    ASSERT_TRUE(expected.converged);
+    const std::string report = refinement_report(expected);
+    EXPECT_EQ(
+        report.rfind("¿Sustituir los picos acumulados por los refinados?"),
+        report.size() - std::string("¿Sustituir los picos acumulados por los refinados?").size());
+    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000016 ± 3.697133E-05 eV\n"
+                          "      A = 5.999869 ± .009062141   w = .0299559 ± 5.235576E-05 eV\n"
+                          "Pico 2:  E0 = 2.1501 ± 8.797854E-05 eV\n"),
+              0u)
+        << report;
+
+    // No: nothing changes but the refined sum drawn in light green.
+    w.prompter().expect_message("RESULTADO", report, Answer::No);
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+    EXPECT_EQ(w.ws.Picos_Energia(1), test::kStart[0].energia);
+    EXPECT_EQ(w.ws.Pico_Calculado, curve);
+    const auto d = dots(canvas());
+    ASSERT_EQ(d.size(), before + 500);
+    EXPECT_EQ(d.back().color, palette(kColourRefined));
+
+    // Yes: the table takes the refined peaks, and "Salvar parámetros" writes them.
+    w.prompter().expect_message("RESULTADO", report, Answer::Yes);
+    ene->choose_menu("Ajuste_Refinar");
+    EXPECT_NEAR(w.ws.Picos_Energia(1), 2.000016358, 1e-8);
+    EXPECT_NEAR(w.ws.Picos_Altura(2), 3.506333088, 1e-5);
+    EXPECT_NE(w.ws.Pico_Calculado, curve);
+    w.prompter().expect_file(temp("refinados.ASC"));
+    ene->choose_menu("Salvar_Param_Picos");
+    const auto peaks = refined_table(expected);
+    RecordWriter out;
+    for (const Peak& p : peaks)
+        out.number(p.energia).number(p.altura).number(static_cast<float>(p.anchura)).end_record();
+    EXPECT_EQ(read_file(temp("refinados.ASC")), out.bytes());
+}
+
+TEST_F(EnergyPeaks, RefiningThatCannotBeDoneOnlyWarns) {
+    open();
+    w.prompter().expect_message(
+        "AVISO",
+        "No hay picos acumulados que refinar: marcar los picos y pulsar \"Acumular pico\".");
+    const auto items = canvas().items().size();
+    ene->choose_menu("Ajuste_Refinar");
+    EXPECT_EQ(canvas().items().size(), items);
+
+    // A fit that does not converge changes nothing either: a second peak so narrow that it
+    // touches no point keeps the fit wandering past its 200 iterations.
+    shape("Option1");
+    for (const Peak& p : {test::kStart[0], Peak{2.14, 3, 1e-44}}) {
+        w.ws.Pico_Energia = p.energia;
+        w.ws.Pico_Altura = p.altura;
+        w.ws.Pico_Anchura = static_cast<float>(p.anchura);
+        ene->choose_menu("Acumula_Pico");
+    }
+    w.prompter().expect_message("AVISO", no_convergence_text());
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+    EXPECT_EQ(canvas().items().size(), items);
+    EXPECT_EQ(w.ws.Picos_Energia(1), test::kStart[0].energia);
+}
+
+}  // namespace
+}  // namespace lumo
