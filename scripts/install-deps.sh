@@ -12,6 +12,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   python3-numpy
   clang-format ccache
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
