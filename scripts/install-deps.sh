@@ -13,6 +13,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   python3-numpy python3-scipy
   clang-format ccache
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

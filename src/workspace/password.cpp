@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -25,17 +26,23 @@ void wipe(std::string& text) {
     text.clear();
 }
 
-// The hash text held by the file: its first line, without the line end.
-std::string stored_hash(const std::string& path) {
-    std::string bytes;
-    try {
-        bytes = read_file(path);
-    } catch (const RunError&) {
-        return {};
+constexpr std::uint32_t kUint32Max = 0xFFFFFFFFu;
+
+// Reads "<key>=<decimal>" from the front of `s`, as libsodium's own decoder
+// reads it: digits only, no leading zero, within 32 bits.
+std::optional<std::uint32_t> take_parameter(std::string_view& s, std::string_view key) {
+    if (!s.starts_with(key)) return std::nullopt;
+    s.remove_prefix(key.size());
+    std::size_t digits = 0;
+    std::uint64_t value = 0;
+    while (digits < s.size() && s[digits] >= '0' && s[digits] <= '9') {
+        value = value * 10 + static_cast<std::uint64_t>(s[digits] - '0');
+        if (value > kUint32Max) return std::nullopt;
+        ++digits;
     }
-    const std::size_t end = bytes.find_first_of("\r\n");
-    if (end != std::string::npos) bytes.resize(end);
-    return bytes;
+    if (digits == 0 || (digits > 1 && s.front() == '0')) return std::nullopt;
+    s.remove_prefix(digits);
+    return static_cast<std::uint32_t>(value);
 }
 
 // One line of `in` without its CR; nothing at the end of the input.
@@ -56,6 +63,32 @@ PasswordCost least_password_cost() {
     return {crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN};
 }
 
+PasswordCost greatest_password_cost() {
+    return {crypto_pwhash_argon2id_OPSLIMIT_SENSITIVE, crypto_pwhash_argon2id_MEMLIMIT_SENSITIVE};
+}
+
+std::optional<PasswordCost> password_hash_cost(std::string_view hash) {
+    std::string_view rest = hash;
+    if (!rest.starts_with(kArgon2idPrefix)) return std::nullopt;
+    rest.remove_prefix(kArgon2idPrefix.size());
+    const auto version = take_parameter(rest, "v=");
+    const auto memory_kib = version ? take_parameter(rest, "$m=") : std::nullopt;
+    const auto time = memory_kib ? take_parameter(rest, ",t=") : std::nullopt;
+    const auto lanes = time ? take_parameter(rest, ",p=") : std::nullopt;
+    if (!lanes || !rest.starts_with('$')) return std::nullopt;
+    return PasswordCost{*time, std::size_t{*memory_kib} * 1024};
+}
+
+std::optional<std::string> usable_password_hash(std::string_view file_bytes) {
+    const std::string_view hash = file_bytes.substr(0, file_bytes.find_first_of("\r\n"));
+    if (hash.size() >= crypto_pwhash_STRBYTES || hash.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    const std::optional<PasswordCost> cost = password_hash_cost(hash);
+    const PasswordCost greatest = greatest_password_cost();
+    if (!cost || cost->ops > greatest.ops || cost->memory > greatest.memory) return std::nullopt;
+    return std::string(hash);
+}
+
 void write_password_hash(const std::string& path, std::string_view password, PasswordCost cost) {
     if (!sodium_ready()) throw RunError(7, "Memoria insuficiente");
     std::array<char, crypto_pwhash_STRBYTES> hash{};
@@ -73,10 +106,15 @@ void write_password_hash(const std::string& path, std::string_view password, Pas
 
 bool password_matches(const std::string& path, std::string_view typed) {
     if (!sodium_ready()) return false;
-    const std::string hash = stored_hash(path);
-    if (hash.size() >= crypto_pwhash_STRBYTES || hash.rfind(kArgon2idPrefix, 0) != 0) return false;
-    if (hash.find('\0') != std::string::npos) return false;
-    return crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
+    std::string bytes;
+    try {
+        bytes = read_file(path, kPasswordFile);
+    } catch (const RunError&) {
+        return false;
+    }
+    const std::optional<std::string> hash = usable_password_hash(bytes);
+    if (!hash) return false;
+    return crypto_pwhash_str_verify(hash->c_str(), typed.data(), typed.size()) == 0;
 }
 
 int set_password_command(std::istream& in, std::ostream& out, std::ostream& err,

@@ -4,13 +4,20 @@
 // crypto_pwhash_str format, "$argon2id$..."), written by `lumo --set-password`.
 // Checking a typed text runs libsodium's verification, whose comparison takes
 // the same time whatever the text. With no hash file, or one that does not hold
-// an Argon2id hash, every text is refused.
+// a usable Argon2id hash, every text is refused.
+//
+// A hash carries its own cost (time t, memory m), and checking a text costs
+// what the hash says. A hash whose cost lies beyond libsodium's "sensitive"
+// limits (t above 4 passes, m above 1 GiB) is not a hash this program would
+// write: it is treated as unusable and never tried, so a damaged or hostile
+// file cannot freeze the parameters dialog for hours or take all memory.
 //
 // Nothing here prints, logs or keeps the texts it is given.
 #pragma once
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +32,19 @@ struct PasswordCost {
 PasswordCost interactive_password_cost();
 // The least cost that Argon2id allows; for tests only.
 PasswordCost least_password_cost();
+// The greatest cost of a hash that is tried: libsodium's "sensitive" limits.
+PasswordCost greatest_password_cost();
+
+// The cost that an Argon2id hash text ("$argon2id$v=19$m=65536,t=2,p=1$...")
+// states, memory in bytes; nothing when the text does not begin with that
+// form (decimal numbers without sign or leading zero, each within 32 bits).
+// Only the parameters are read; the salt and the hash are libsodium's business.
+std::optional<PasswordCost> password_hash_cost(std::string_view hash);
+
+// The hash text that a password file's bytes hold (their first line, without
+// its line end), when it is one this program tries: an Argon2id hash within
+// the greatest cost. Nothing otherwise.
+std::optional<std::string> usable_password_hash(std::string_view file_bytes);
 
 // Writes the hash of `password` to `path`, replacing the file, creating its
 // folder when missing and leaving it readable by its owner only. Raises
@@ -33,9 +53,10 @@ PasswordCost least_password_cost();
 void write_password_hash(const std::string& path, std::string_view password,
                          PasswordCost cost = interactive_password_cost());
 
-// True when the file at `path` holds an Argon2id hash and `typed` is its
+// True when the file at `path` holds a usable Argon2id hash and `typed` is its
 // password, exactly (case counts). False otherwise, also when the file is
-// missing, unreadable or malformed.
+// missing, unreadable, not a regular file, larger than a password file can be,
+// malformed, or its hash costs more than the greatest cost.
 bool password_matches(const std::string& path, std::string_view typed);
 
 // `lumo --set-password`: reads a new password, one line, from `in` and writes

@@ -38,16 +38,7 @@ Settings resolve_settings(const std::vector<std::string>& args, const Environmen
     return s;
 }
 
-void Leer_Configuracion(Workspace& ws, const std::string& path) {
-    ws.Tiempo_Fijo = 0;
-    ws.Factor_Barrido = 0;
-    ws.Intervalo_Fijo = 0;
-    std::string bytes;
-    try {
-        bytes = read_file(path);
-    } catch (const RunError&) {
-        return;
-    }
+ConfigurationValues parse_configuration(std::string bytes) {
     RecordReader in(std::move(bytes));
     // Each value is read on its own: a malformed line costs only its value.
     auto next = [&in]() -> double {
@@ -58,13 +49,27 @@ void Leer_Configuracion(Workspace& ws, const std::string& path) {
             return 0;
         }
     };
-    ws.Tiempo_Fijo = next();
-    ws.Factor_Barrido = next();
+    ConfigurationValues v;
+    v.tiempo_fijo = next();
+    v.factor_barrido = next();
     try {
-        ws.Intervalo_Fijo = to_float(next());
+        v.intervalo_fijo = to_float(next());
     } catch (const RunError&) {
-        ws.Intervalo_Fijo = 0;
+        v.intervalo_fijo = 0;
     }
+    return v;
+}
+
+void Leer_Configuracion(Workspace& ws, const std::string& path) {
+    ConfigurationValues v;
+    try {
+        v = parse_configuration(read_file(path, kConfigurationFile));
+    } catch (const RunError&) {
+        // no file, or none to read: the three values start at 0
+    }
+    ws.Tiempo_Fijo = v.tiempo_fijo;
+    ws.Factor_Barrido = v.factor_barrido;
+    ws.Intervalo_Fijo = v.intervalo_fijo;
 }
 
 }  // namespace lumo

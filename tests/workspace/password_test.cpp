@@ -1,8 +1,11 @@
 #include "workspace/password.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -70,6 +73,88 @@ TEST(PasswordFile, WithoutAUsableHashEveryTextIsRefused) {
         EXPECT_FALSE(password_matches(path, "vadu")) << path;
         EXPECT_FALSE(password_matches(path, "")) << path;
     }
+}
+
+// The fixture's hash line with one of its parameters changed (the hash itself then no longer
+// fits, which does not matter: a hash that costs too much is never tried).
+std::string fixture_hash_with(const std::string& from, const std::string& to) {
+    std::string line = read_file(kData + "/password_vadu.hash");
+    line.resize(line.find_first_of("\r\n"));
+    const std::size_t at = line.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return line.replace(at, from.size(), to) + "\n";
+}
+
+// A hash states its own cost, and checking a text costs what it states: one beyond
+// libsodium's "sensitive" limits (4 passes, 1 GiB) is refused without being tried. Were the
+// hash with t = 2^32 - 1 tried, this test would run for hours.
+TEST(PasswordFile, AHashCostlierThanTheSensitiveLimitsIsNeverTried) {
+    const fs::path folder = scratch_folder();
+    const std::string costly[] = {
+        fixture_hash_with("t=1", "t=4294967295"), fixture_hash_with("t=1", "t=5"),
+        fixture_hash_with("m=8", "m=4294967295"),
+        fixture_hash_with("m=8", "m=1048577"),  // 1 GiB and 1 KiB
+    };
+    for (const std::string& line : costly) {
+        const std::string path = (folder / "costly").string();
+        write_file_replacing(path, line);
+        EXPECT_FALSE(password_matches(path, "vadu")) << line;
+        EXPECT_FALSE(usable_password_hash(line)) << line;
+    }
+
+    // A true hash of "vadu" one pass beyond the limit is refused all the same; at the limit
+    // it is tried.
+    const std::size_t least_memory = least_password_cost().memory;
+    write_password_hash((folder / "t5").string(), "vadu", {5, least_memory});
+    write_password_hash((folder / "t4").string(), "vadu", {4, least_memory});
+    EXPECT_FALSE(password_matches((folder / "t5").string(), "vadu"));
+    EXPECT_TRUE(password_matches((folder / "t4").string(), "vadu"));
+}
+
+TEST(PasswordFile, TheCostIsReadAsLibsodiumReadsIt) {
+    struct Case {
+        const char* hash;
+        std::optional<PasswordCost> cost;
+    };
+    const Case cases[] = {
+        {"$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA", PasswordCost{2, 64u << 20}},
+        {"$argon2id$v=19$m=1048576,t=4,p=1$", PasswordCost{4, 1u << 30}},
+        {"$argon2id$v=19$m=4294967295,t=4294967295,p=1$",
+         PasswordCost{4294967295u, 4294967295ull * 1024}},
+        {"$argon2id$v=19$m=065536,t=2,p=1$", std::nullopt},  // leading zero
+        {"$argon2id$v=19$m=65536,t=02,p=1$", std::nullopt},
+        {"$argon2id$v=19$m=65536,t=4294967296,p=1$", std::nullopt},  // beyond 32 bits
+        {"$argon2id$v=19$m=65536,t=+2,p=1$", std::nullopt},
+        {"$argon2id$v=19$m=,t=2,p=1$", std::nullopt},
+        {"$argon2id$m=65536,t=2,p=1$", std::nullopt},  // no version
+        {"$argon2id$v=19$m=65536,t=2,p=1", std::nullopt},
+        {"$argon2id$v=19$t=2,m=65536,p=1$", std::nullopt},
+        {"$argon2i$v=19$m=65536,t=2,p=1$", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PasswordCost> cost = password_hash_cost(c.hash);
+        ASSERT_EQ(cost.has_value(), c.cost.has_value()) << c.hash;
+        if (!cost) continue;
+        EXPECT_EQ(cost->ops, c.cost->ops) << c.hash;
+        EXPECT_EQ(cost->memory, c.cost->memory) << c.hash;
+    }
+}
+
+// A named pipe is not waited for, a device not read, and a file larger than a password
+// file can be is refused, even when it begins with a good hash.
+TEST(PasswordFile, OnlyARegularFileOfAPasswordFilesSizeIsRead) {
+    const fs::path folder = scratch_folder();
+    const std::string pipe = (folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string padded = read_file(kData + "/password_vadu.hash");
+    padded.resize((4u << 10) + 1, '\n');
+    write_file_replacing((folder / "padded").string(), padded);
+    for (const std::string& path : {pipe, std::string("/dev/zero"), (folder / "padded").string()})
+        EXPECT_FALSE(password_matches(path, "vadu")) << path;
+    padded.resize(4u << 10);
+    write_file_replacing((folder / "padded").string(), padded);
+    EXPECT_TRUE(password_matches((folder / "padded").string(), "vadu"));
 }
 
 TEST(PasswordFile, WritingMakesTheFolderAndAFailureKeepsTheOldFile) {

@@ -1,9 +1,13 @@
 #include "workspace/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+
+#include "files/file_io.h"
 
 namespace lumo {
 namespace {
@@ -61,6 +65,30 @@ TEST(LeerConfiguracion, ReadsThreeValuesAndZeroesWhatCannotBeRead) {
         EXPECT_EQ(ws->Factor_Barrido, c.factor) << c.file;
         EXPECT_EQ(ws->Intervalo_Fijo, c.intervalo) << c.file;
     }
+}
+
+// Start-up reads the configuration file: a named pipe in its place must not hang the
+// program, a device or a folder must not be read, and an endless or huge file not taken.
+TEST(LeerConfiguracion, ANameThatIsNoConfigurationFileGivesZerosAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "lumo_settings_special";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string pipe = (folder / "pipe.ini").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = (folder / "huge.ini").string();
+    write_file_replacing(huge, "12.5\r\n3\r\n.25\r\n");
+    fs::resize_file(huge, (64u << 10) + 1);
+    for (const std::string& path : {pipe, std::string("/dev/zero"), folder.string(), huge}) {
+        auto ws = std::make_unique<Workspace>();
+        ws->Tiempo_Fijo = ws->Factor_Barrido = 99;
+        ws->Intervalo_Fijo = 99;
+        Leer_Configuracion(*ws, path);
+        EXPECT_EQ(ws->Tiempo_Fijo, 0) << path;
+        EXPECT_EQ(ws->Factor_Barrido, 0) << path;
+        EXPECT_EQ(ws->Intervalo_Fijo, 0) << path;
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace
