@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "files/run_error.h"
 
@@ -19,6 +20,13 @@ template <class T>
 std::string format(T v, int precision, bool leading_blank) {
     if (!std::isfinite(v)) throw RunError(6);
     if (v == 0) v = 0;  // -0 prints as 0
+    // The largest doubles would round up to 1.79769313486232E+308, beyond the largest double,
+    // and a file holding that text could not be read back: they print rounded down instead.
+    constexpr double kLargestText = 1.79769313486231E+308;
+    if constexpr (std::is_same_v<T, double>) {
+        if (precision == 15 && std::fabs(v) > kLargestText)
+            v = v < 0 ? -kLargestText : kLargestText;
+    }
     char buf[64];
     const auto result =
         std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);

@@ -186,6 +186,17 @@ TEST(TextValue, TooLargeForADoubleIsAnOverflow) {
     EXPECT_EQ(text_value("1.79769313486231E+308"), 1.79769313486231e308);
 }
 
+TEST(NumberText, TheLargestDoublesPrintATextThatReadsBack) {
+    // Rounded to 15 digits they would pass the largest double; a file holding them could not
+    // be read again.
+    const double largest = std::numeric_limits<double>::max();
+    for (double v : {largest, -largest, 1.7976931348623155e308}) {
+        const std::string t = bare_text(v);
+        EXPECT_EQ(t, v < 0 ? "-1.79769313486231E+308" : "1.79769313486231E+308");
+        EXPECT_EQ(error_of([&] { text_value(t); }), 0) << t;
+    }
+}
+
 TEST(TextValue, ReadsBackTheTextOfANumber) {
     // 15 digits give back the double they came from whenever it had at most 15 digits.
     for (double v : {0.5, -0.25, 500.0, 1.5e-7, 1e15, 1e14, 632.8, -1234.5678, 2.5e-300}) {

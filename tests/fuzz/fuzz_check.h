@@ -43,12 +43,6 @@ inline bool same_to_seven_digits(double a, double b) {
     return std::fabs(a - b) <= 5.7e-7 * std::fabs(a) + 1.5e-45;
 }
 
-// Whether the 15-digit text of `v` can be read back. The text of a double above
-// 1.79769313486231E+308 rounds up to 1.79769313486232E+308, which lies beyond the largest
-// double, so reading it back is an overflow (6): such a value, written to a file, cannot be
-// read from it. The targets leave those values out of their round trips.
-inline bool text_readable(double v) { return std::fabs(v) <= 1.79769313486231E+308; }
-
 // Workspace number `slot` (0 to 2) of the target, set back to its values at start. The
 // workspaces are kept from one input to the next: allocating a fresh one for every input
 // would spend most of the run mapping and clearing memory.

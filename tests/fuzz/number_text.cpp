@@ -65,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(false, "the strict reading overflowed where the other did not");
     }
 
-    if (!fuzz::text_readable(value)) return 0;
     const std::string bare = bare_text(value);
     const double back = text_value(bare);
     FUZZ_CHECK(bare_text(back) == bare, bare);

@@ -88,7 +88,7 @@ void write_then_read(FuzzedDataProvider& in) {
         switch (in.ConsumeIntegralInRange(0, 4)) {
             case 0: {
                 const double v = std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());
-                field = std::isfinite(v) && fuzz::text_readable(v) ? v : 0.0;
+                field = std::isfinite(v) ? v : 0.0;
                 writer.number(std::get<double>(field));
                 break;
             }

@@ -32,7 +32,7 @@ using namespace lumo;
 // A start or end wavelength: any double whose text can be read back.
 double wavelength(FuzzedDataProvider& in) {
     const double v = std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());
-    return std::isfinite(v) && fuzz::text_readable(v) ? v : 0;
+    return std::isfinite(v) ? v : 0;
 }
 
 float finite_float(FuzzedDataProvider& in) {

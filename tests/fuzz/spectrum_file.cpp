@@ -48,13 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parse_spectrum_file(std::string(reinterpret_cast<const char*>(data), size));
     if (first.error) {
         FUZZ_DOCUMENTED(*first.error, 6, 9, 13, 62);
+        // A file that fails changes nothing in memory.
+        Workspace& ws = fuzz::fresh_workspace(2);
+        ws.Num_Puntos = 3;
+        ws.Lon1_Aux = 400;
+        ws.Espectro(1) = 7;
+        ws.Datos_Info(0) = "antes";
+        ws.Duracion = 110;
+        ws.Intervalo_Reloj = 200;
+        store_spectrum_read(ws, first);
+        FUZZ_CHECK(ws.Num_Puntos == 3 && ws.Lon1_Aux == 400 && ws.Espectro(1) == 7 &&
+                       ws.Espectro(2) == 0 && ws.Datos_Info(0) == "antes" && ws.Duracion == 110 &&
+                       ws.Intervalo_Reloj == 200,
+                   "a read that failed changed the workspace");
         return 0;
     }
     FUZZ_CHECK(first.num_puntos && first.lon1 && first.lon2, "a complete read without its head");
     FUZZ_CHECK(first.points.size() == static_cast<std::size_t>(*first.num_puntos),
                "points read: " + std::to_string(first.points.size()));
 
-    if (!fuzz::text_readable(*first.lon1) || !fuzz::text_readable(*first.lon2)) return 0;
     const std::string bytes = saved(loaded(first, 0));
     const SpectrumFileRead again = parse_spectrum_file(bytes);
     FUZZ_CHECK(!again.error, "a saved spectrum does not load: " + again.error->description);

@@ -63,7 +63,8 @@ TEST_F(CargarSpecialFiles, EachGivesItsMessageAtOnceAndChangesNothing) {
         w.lumo.choose_menu("Menu_Dibujar");
         const auto canvas_items = w.canvas().items().size();
         const auto axis = test::text_strings(w.lumo.surface());
-        w.prompter().expect_file(c.path).expect_message(kError, c.message);
+        const std::string name = c.path.substr(c.path.find_last_of('/') + 1);
+        w.prompter().expect_file(c.path).expect_message(kError, c.message + "\nFichero: " + name);
         w.lumo.choose_menu("Menu_Fichero_Cargar");
         w.prompter().verify();
         EXPECT_EQ(w.ws.Num_Puntos, 500);
