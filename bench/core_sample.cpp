@@ -29,29 +29,6 @@ namespace {
 
 using namespace lumo;
 
-class AnsweringPrompter : public Prompter {
-  public:
-    Answer message(const std::string&, const std::string&, Buttons) override { return Answer::Ok; }
-    std::optional<std::string> choose_file(const FileRequest&) override { return std::nullopt; }
-
-  protected:
-    void run_modal(Form& form) override { form.close(); }
-    void run_modeless(Form&) override {}
-};
-
-class IdleTimer : public Timer {
-  public:
-    void set_interval(int ms) override { interval_ = ms; }
-    int interval() const override { return interval_; }
-    void set_enabled(bool on) override { enabled_ = on; }
-    bool enabled() const override { return enabled_; }
-    void start_schedule(int) override { enabled_ = true; }
-
-  private:
-    int interval_ = 50;
-    bool enabled_ = false;
-};
-
 // Maximum i of a film: the fringes of neighbouring orders of 2 n d = m lambda, with a
 // little marking noise. bench/numpy_thickness.py builds the same values.
 float fringe(int i) {
@@ -61,8 +38,8 @@ float fringe(int i) {
 
 void BM_AcumularPress(benchmark::State& state) {
     auto ws = std::make_unique<Workspace>();
-    AnsweringPrompter prompter;
-    IdleTimer timer;
+    bench::SilentPrompter prompter;
+    bench::StepTimer timer;
     bench::NoClock clock;
     bench::NoClipboard clipboard;
     bench::NoPrinter printer;

@@ -47,33 +47,6 @@ class Folder {
     std::string path_;
 };
 
-// Answers every message with Yes (the recovery question) and closes every form.
-class YesPrompter : public Prompter {
-  public:
-    Answer message(const std::string&, const std::string&, Buttons buttons) override {
-        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-    std::optional<std::string> choose_file(const FileRequest&) override { return std::nullopt; }
-
-  protected:
-    void run_modal(Form& form) override { form.close(); }
-    void run_modeless(Form&) override {}
-};
-
-class StepTimer : public Timer {
-  public:
-    void set_interval(int ms) override { interval_ = ms; }
-    int interval() const override { return interval_; }
-    void set_enabled(bool on) override { enabled_ = on; }
-    bool enabled() const override { return enabled_; }
-    void start_schedule(int) override { enabled_ = true; }
-    void tick() { fire(); }
-
-  private:
-    int interval_ = 50;
-    bool enabled_ = false;
-};
-
 // The real steady clock, so that the journal asks for the disk once a real second.
 class SteadyClock : public bench::NoClock {
   public:
@@ -96,8 +69,8 @@ struct Window {
         lumo.load();
     }
     std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
-    YesPrompter prompter;
-    StepTimer timer;
+    bench::SilentPrompter prompter;
+    bench::StepTimer timer;
     SteadyClock clock;
     bench::NoClipboard clipboard;
     bench::NoPrinter printer;

@@ -20,20 +20,6 @@ namespace {
 
 using namespace lumo;
 
-class StepTimer : public Timer {
-  public:
-    void set_interval(int ms) override { interval_ = ms; }
-    int interval() const override { return interval_; }
-    void set_enabled(bool on) override { enabled_ = on; }
-    bool enabled() const override { return enabled_; }
-    void start_schedule(int) override { enabled_ = true; }
-    void tick() { fire(); }
-
-  private:
-    int interval_ = 50;
-    bool enabled_ = false;
-};
-
 using lumo::bench::NoApplication;
 using lumo::bench::NoClipboard;
 using lumo::bench::NoClock;
@@ -60,7 +46,7 @@ struct Bench {
 
     std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
     SilentPrompter prompter;
-    StepTimer timer;
+    bench::StepTimer timer;
     NoClock clock;
     NoClipboard clipboard;
     NoPrinter printer;

@@ -10,17 +10,36 @@
 #include "platform/form.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
+#include "platform/timer.h"
 
 namespace lumo::bench {
 
+// Answers every message at once (Yes to a question) and closes every form.
 class SilentPrompter : public Prompter {
   public:
-    Answer message(const std::string&, const std::string&, Buttons) override { return Answer::Ok; }
+    Answer message(const std::string&, const std::string&, Buttons buttons) override {
+        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
     std::optional<std::string> choose_file(const FileRequest&) override { return std::nullopt; }
 
   protected:
     void run_modal(Form& form) override { form.close(); }
     void run_modeless(Form&) override {}
+};
+
+// A scan timer that ticks only when the benchmark says so.
+class StepTimer : public Timer {
+  public:
+    void set_interval(int ms) override { interval_ = ms; }
+    int interval() const override { return interval_; }
+    void set_enabled(bool on) override { enabled_ = on; }
+    bool enabled() const override { return enabled_; }
+    void start_schedule(int) override { enabled_ = true; }
+    void tick() { fire(); }
+
+  private:
+    int interval_ = 50;
+    bool enabled_ = false;
 };
 
 class NoClock : public Clock {
