@@ -4,7 +4,7 @@
 # (default 60), one after the other. Prints one line per target: executions, executions per
 # second, result.
 #
-#   scripts/fuzz.sh [SECONDS] [TARGET...]      e.g. scripts/fuzz.sh 600 spectrum_file records
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      e.g. scripts/fuzz.sh 600 asc_file records
 #
 # Inputs that reach new code go to build/fuzz/campaign/TARGET/corpus (the seeds in
 # tests/fuzz/corpus/TARGET stay as they are); an input that breaks a property or crashes is

@@ -6,7 +6,7 @@
 
 #include "acquisition/timer_rule.h"
 #include "files/number_text.h"
-#include "operations/spectrum_range.h"
+#include "operations/own_range.h"
 
 namespace lumo {
 

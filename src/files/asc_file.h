@@ -49,7 +49,7 @@ inline constexpr int kInfoTexts = 14;  // slots 0..13 of Datos_Info travel with 
 FileRequest data_file_request(bool save, const std::string& last_name);
 
 // The bytes of the spectrum file of the spectrum on screen: Num_Puntos, its own range (Lon1,
-// Lon2, or the range saved by a zoom in force: operations/spectrum_range.h),
+// Lon2, or the range saved by a zoom in force: operations/own_range.h),
 // Espectro(1..Num_Puntos) and Datos_Info(0..13). RunError 9 when Num_Puntos exceeds the
 // tables; the bytes are built whole before any file is touched.
 std::string spectrum_file_bytes(const Workspace& ws);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "files/number_text.h"
-#include "operations/spectrum_range.h"
+#include "operations/own_range.h"
 
 namespace lumo {
 

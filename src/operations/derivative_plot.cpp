@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "files/number_text.h"
-#include "operations/spectrum_range.h"
+#include "operations/own_range.h"
 #include "plot/axis_numbers.h"
 
 namespace lumo {

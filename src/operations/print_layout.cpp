@@ -4,7 +4,7 @@
 
 #include "acquisition/scan_ratio.h"
 #include "files/number_text.h"
-#include "operations/spectrum_range.h"
+#include "operations/own_range.h"
 #include "plot/axis_numbers.h"
 
 namespace lumo {

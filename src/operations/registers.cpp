@@ -7,7 +7,7 @@
 #include "files/number_text.h"
 #include "files/records.h"
 #include "files/run_error.h"
-#include "operations/spectrum_range.h"
+#include "operations/own_range.h"
 
 namespace lumo {
 

@@ -11,13 +11,13 @@
 // A zoom changes only the view. While one is in force (zoom_in_force: from the zoom being
 // drawn until "Restablecer  escala eje X", or until whatever sets the range ends it), Lon1 and
 // Lon2 hold the zoomed window for the axis numbers, the read-out and the marker lines; point
-// indices always come from the spectrum's own range (operations/spectrum_range.h), so a limit
+// indices always come from the spectrum's own range (operations/own_range.h), so a limit
 // marked on a zoomed axis names the point that lies there.
 #pragma once
 
 #include <optional>
 
-#include "operations/spectrum_range.h"
+#include "operations/own_range.h"
 #include "platform/surface.h"
 #include "workspace/workspace.h"
 

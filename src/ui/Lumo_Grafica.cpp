@@ -13,7 +13,7 @@
 #include "operations/reference_file.h"
 #include "operations/registers.h"
 #include "operations/selection.h"
-#include "operations/spectrum_range.h"
+#include "operations/own_range.h"
 #include "plot/canvas.h"
 #include "ui/Aviso.h"
 #include "ui/Cero.h"

@@ -77,7 +77,7 @@ struct Workspace {
     // The range in force when "Ampliar escala eje X" was last chosen; empty until then.
     std::optional<double> Lon1_Guardada, Lon2_Guardada;
     // A zoom is in force: Lon1, Lon2 are the zoomed window and Lon1_Guardada, Lon2_Guardada
-    // the spectrum's own range (see operations/spectrum_range.h).
+    // the spectrum's own range (see operations/own_range.h).
     bool zoom_in_force = false;
 
     // Spectrum arithmetic.
