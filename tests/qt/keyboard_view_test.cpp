@@ -123,7 +123,10 @@ void when_shown(std::function<void(QWidget*)> act) {
 class SaveDialog : public testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::path(testing::TempDir()) / "lumo-save-dialog";
+        // A folder of each test's own: ctest runs the tests of this suite side by side.
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::path(testing::TempDir()) /
+                  (std::string("lumo-save-dialog-") + test->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
