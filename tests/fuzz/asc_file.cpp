@@ -10,11 +10,12 @@
 //     digits carry them;
 //   - from then on it is exact: the spectrum loaded from the saved file saves to the same
 //     bytes and loads to the very same values.
+#include "files/asc_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "files/asc_file.h"
 #include "files/number_text.h"
 #include "fuzz_check.h"
 #include "workspace/workspace.h"
