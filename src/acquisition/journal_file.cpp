@@ -18,28 +18,6 @@ namespace lumo {
 
 namespace {
 
-// The run-time error that the program's file errors give for a failed system call.
-int error_number_of(int err) {
-    switch (err) {
-        case ENOSPC:
-        case EDQUOT:
-            return 61;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-            return 75;
-        case ENOENT:
-        case ENOTDIR:
-        case ELOOP:
-            return 76;
-        case ENAMETOOLONG:
-            return 64;
-        default:
-            return 57;
-    }
-}
-
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -154,7 +132,7 @@ bool ScanJournal::begin(const JournalHeader& header) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {
-        fail(error_number_of(error.value()));
+        fail(file_error_number(error.value()));
         return false;
     }
     try {
@@ -166,7 +144,7 @@ bool ScanJournal::begin(const JournalHeader& header) {
     }
     fd_ = ::open(path().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ < 0) {
-        fail(error_number_of(errno));
+        fail(file_error_number(errno));
         return false;
     }
     flusher_ = std::make_unique<Flusher>(fd_);
@@ -181,7 +159,7 @@ void ScanJournal::append(const JournalPoint& point, double now_s) {
         const ssize_t n = write_(fd_, line.data() + done, line.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            fail(error_number_of(n < 0 ? errno : EIO));
+            fail(file_error_number(n < 0 ? errno : EIO));
             return;
         }
         done += static_cast<std::size_t>(n);
@@ -213,7 +191,7 @@ std::string ScanJournal::set_aside(const std::string& label) const {
     const std::string stem = folder_ + "/barrido-" + label_for_name(label);
     std::string target = stem + ".diario";
     for (int k = 2; exists(target); ++k) target = stem + "-" + bare_text(k) + ".diario";
-    if (::rename(path().c_str(), target.c_str()) != 0) throw RunError(error_number_of(errno));
+    if (::rename(path().c_str(), target.c_str()) != 0) throw RunError(file_error_number(errno));
     return target;
 }
 

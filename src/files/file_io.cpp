@@ -19,11 +19,7 @@
 
 namespace lumo {
 
-namespace {
-
-// The run-time error for a failed system call. ENOENT is refined by the callers, which know
-// whether the folder exists.
-int error_number(int err) {
+int file_error_number(int err) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
@@ -45,6 +41,8 @@ int error_number(int err) {
             return 57;
     }
 }
+
+namespace {
 
 bool bad_name(const std::string& path) {
     return path.empty() || path.find('\0') != std::string::npos;
@@ -93,7 +91,7 @@ class TemporaryFile {
         }
         const int err = errno;
         path_.clear();
-        throw RunError(err == EEXIST ? 75 : error_number(err));
+        throw RunError(err == EEXIST ? 75 : file_error_number(err));
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -130,7 +128,7 @@ class TemporaryFile {
 // The error of a failed stat or open for reading.
 RunError open_error(const std::string& path, int err) {
     if (err == ENOENT) return RunError(is_folder(folder_of(path)) ? 53 : 76);
-    return RunError(error_number(err));
+    return RunError(file_error_number(err));
 }
 
 // The size as a reader is told it: "8 MB", "64 kB", "100 bytes".
@@ -213,7 +211,7 @@ std::string read_file(const std::string& path, const FileKind& kind) {
     // O_NONBLOCK in case the name was swapped for a pipe or a device since the look above.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) throw open_error(path, errno);
-    if (::fstat(file.get(), &st) != 0) throw RunError(error_number(errno));
+    if (::fstat(file.get(), &st) != 0) throw RunError(file_error_number(errno));
     check_readable(st, kind);
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags >= 0) (void)::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -228,7 +226,7 @@ std::string read_file(const std::string& path, const FileKind& kind) {
         const ssize_t n = ::read(file.get(), chunk, std::min(sizeof chunk, room));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw RunError(error_number(errno));
+            throw RunError(file_error_number(errno));
         }
         if (n == 0) break;
         bytes.append(chunk, static_cast<std::size_t>(n));
@@ -282,7 +280,7 @@ void write_file_replacing(const std::string& path, const std::string& bytes,
     struct stat folder_st {};
     if (::stat(folder.c_str(), &folder_st) != 0) {
         const int err = errno;
-        throw RunError(err == ENOENT ? 76 : error_number(err));
+        throw RunError(err == ENOENT ? 76 : file_error_number(err));
     }
     if (!S_ISDIR(folder_st.st_mode)) throw RunError(76);
 
@@ -296,7 +294,7 @@ void write_file_replacing(const std::string& path, const std::string& bytes,
         const ssize_t n = write_some(temp.fd(), data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw RunError(error_number(errno));
+            throw RunError(file_error_number(errno));
         }
         if (n == 0) throw RunError(57);  // no progress: give up rather than loop
         data += n;
@@ -304,12 +302,12 @@ void write_file_replacing(const std::string& path, const std::string& bytes,
     }
     // A file system that cannot sync (EINVAL, EROFS on some special ones) is no error.
     if (::fsync(temp.fd()) != 0 && errno != EINVAL && errno != EROFS) {
-        throw RunError(error_number(errno));
+        throw RunError(file_error_number(errno));
     }
-    if (const int err = temp.close(); err != 0) throw RunError(error_number(err));
+    if (const int err = temp.close(); err != 0) throw RunError(file_error_number(err));
     if (::rename(temp.path().c_str(), path.c_str()) != 0) {
         const int err = errno;
-        throw RunError(err == ENOENT ? 76 : error_number(err));
+        throw RunError(err == ENOENT ? 76 : file_error_number(err));
     }
     temp.renamed();
 

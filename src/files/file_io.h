@@ -31,6 +31,10 @@ inline constexpr FileKind kConfigurationFile{"de configuración", std::size_t{64
 // The password file: one hash line of at most 128 characters.
 inline constexpr FileKind kPasswordFile{"de contraseña", std::size_t{4} << 10};
 
+// The run-time error for a failed system call (an errno value): 76, 75, 61, 64 or 57 as
+// listed above. ENOENT gives 76; a caller that knows the folder exists refines it to 53.
+int file_error_number(int err);
+
 // The whole file as bytes. Only a regular file (or a link to one) is read: anything else is
 // refused with error 75 without waiting for it, so a named pipe with no writer or a terminal
 // never blocks the program. A file above the bound of its kind is refused with error 7 before
