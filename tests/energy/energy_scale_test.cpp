@@ -5,13 +5,14 @@
 #include "energy/comparison_file.h"
 #include "files/file_io.h"
 #include "support/errors.h"
+#include "support/test_data.h"
 
 namespace lumo {
 namespace {
 
 using test::error_of;
 
-std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+using test::data;
 
 TEST(EnergyLimits, TheSmallerFirstWhicheverWayTheRangeRuns) {
     for (const auto& [l1, l2] : {std::pair{400.0, 800.0}, std::pair{800.0, 400.0}}) {

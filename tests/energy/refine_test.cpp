@@ -13,6 +13,7 @@
 #include "energy/peak_model.h"
 #include "files/asc_file.h"
 #include "files/file_io.h"
+#include "support/test_data.h"
 
 namespace lumo {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using test::kStart;
 using test::kTruth;
 
-std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+using test::data;
 
 void set_table(Workspace& ws, const std::vector<Peak>& peaks) {
     ws.Indice_Pico = 1;

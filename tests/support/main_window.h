@@ -33,4 +33,17 @@ struct MainWindow {
     Surface& canvas() { return lumo.Graf_Espectro(); }
 };
 
+// Puts a spectrum of n points, all of one value, on screen with the range lon1..lon2, its
+// axis numbers printed and its dots drawn.
+inline void show_spectrum(MainWindow& w, double n, double lon1, double lon2, float value) {
+    w.ws.Num_Puntos = n;
+    w.ws.Lon1 = lon1;
+    w.ws.Lon2 = lon2;
+    for (int i = 1; i <= n; ++i) w.ws.Espectro(i) = value;
+    w.lumo.Cls();
+    w.lumo.Graf_Espectro_Paint();
+    w.lumo.Dibujar_Ejes();
+    w.lumo.choose_menu("Menu_Dibujar");
+}
+
 }  // namespace lumo::test

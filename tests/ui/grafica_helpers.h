@@ -10,6 +10,7 @@
 #include "files/file_errors.h"
 #include "plot/canvas.h"
 #include "support/main_window.h"
+#include "support/test_data.h"
 
 namespace lumo::test {
 
@@ -31,10 +32,6 @@ inline const char* const kRangoNulo =
     "La longitud de onda inicial y la final del espectro son iguales: no se puede situar un "
     "límite en él";
 
-inline std::string data(const std::string& name) {
-    return std::string(LUMO_TEST_DATA) + "/" + name;
-}
-
 inline std::string error_text(int number) {
     return file_error_message(RunError(number), main_window_error_table());
 }
@@ -44,19 +41,6 @@ inline std::vector<std::string> axis_numbers(double l1, double l2) {
     std::vector<std::string> v = wavelength_labels(l1, l2);
     for (const char* y : {" 100", " 80", " 60", " 40", " 20", " 0"}) v.push_back(y);
     return v;
-}
-
-// Puts a spectrum of n points, all of one value, on screen over lon1..lon2: axis numbers
-// printed, dots drawn.
-inline void show_spectrum(MainWindow& w, double n, double lon1, double lon2, float value) {
-    w.ws.Num_Puntos = n;
-    w.ws.Lon1 = lon1;
-    w.ws.Lon2 = lon2;
-    for (int i = 1; i <= n; ++i) w.ws.Espectro(i) = value;
-    w.lumo.Cls();
-    w.lumo.Graf_Espectro_Paint();
-    w.lumo.Dibujar_Ejes();
-    w.lumo.choose_menu("Menu_Dibujar");
 }
 
 // Types a wavelength into PuntX and presses a limit button, which must be visible.

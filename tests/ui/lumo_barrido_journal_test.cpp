@@ -14,6 +14,7 @@
 #include "journal_window.h"
 #include "scan_steps.h"
 #include "support/display.h"
+#include "support/test_data.h"
 
 namespace lumo {
 namespace {
@@ -132,12 +133,12 @@ TEST(LumoScanJournal, EveryStoredPointIsOnDiskUntilTheSpectrumIsSaved) {
     EXPECT_EQ(journal_in(folder).points.size(), 6u);
     EXPECT_TRUE(w.lumo.scan_journal().completed());
     w.prompter().expect_form("Aviso1", [](Form& f) { f.click("Command2"); });
-    w.prompter().expect_file(std::string(LUMO_TEST_DATA) + "/asc_missing.ASC");
+    w.prompter().expect_file(test::data("asc_missing.ASC"));
     w.prompter().expect_message("MENSAJE DE ERROR",
                                 "Error 53: ese fichero no existe\nFichero: asc_missing.ASC");
     ASSERT_TRUE(w.lumo.choose_menu("Menu_Fichero_Cargar"));
     EXPECT_TRUE(file_exists(folder + "/" + kJournalFileName)) << "a failed load replaces nothing";
-    w.prompter().expect_file(std::string(LUMO_TEST_DATA) + "/asc_small.ASC");
+    w.prompter().expect_file(test::data("asc_small.ASC"));
     ASSERT_TRUE(w.lumo.choose_menu("Menu_Fichero_Cargar"));
     EXPECT_FALSE(file_exists(folder + "/" + kJournalFileName));
 }

@@ -16,6 +16,7 @@
 #include "files/file_io.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/test_data.h"
 #include "ui/Lumo_ene.h"
 
 namespace lumo {
@@ -29,7 +30,7 @@ const char* const kMarcar =
     "Marcar con el puntero en el máximo y pulsar en el botón ALTURA, marcar con el puntero en "
     "la altura mitad y pulsar el botón ANCHURA";
 
-std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+using test::data;
 
 // The energy window open on a spectrum file.
 class EnergyPeaks : public testing::Test {

@@ -9,6 +9,7 @@
 
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/test_data.h"
 
 namespace lumo {
 namespace {
@@ -26,7 +27,7 @@ const char* const kSinEscala =
     "tiene escala. Elegir los límites de energía con \"Gráfica\" > \"Cambiar escala de "
     "energías\".";
 
-std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+using test::data;
 
 // The main window with a spectrum of N points over Lon1..Lon2 (intensity 1 + i / N), and the
 // energy window opened over it, as "Cálculo" > "Espectro en energía" opens it.

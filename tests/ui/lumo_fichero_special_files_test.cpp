@@ -12,6 +12,7 @@
 
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/test_data.h"
 #include "ui/Lumo.h"
 
 namespace lumo {
@@ -82,7 +83,7 @@ TEST_F(CargarSpecialFiles, EachGivesItsMessageAtOnceAndChangesNothing) {
 }
 
 TEST_F(CargarSpecialFiles, ALinkToASpectrumFileLoadsIt) {
-    fs::create_symlink(std::string(LUMO_TEST_DATA) + "/asc_500_110s.ASC", at("link.ASC"));
+    fs::create_symlink(test::data("asc_500_110s.ASC"), at("link.ASC"));
     MainWindow w;
     w.prompter().expect_file(at("link.ASC"));
     w.lumo.choose_menu("Menu_Fichero_Cargar");

@@ -12,6 +12,7 @@
 #include "plot/canvas.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/test_data.h"
 #include "ui/Lumo.h"
 
 namespace lumo {
@@ -25,7 +26,7 @@ using test::text_strings;
 const std::string kSalvado = "Adquisición de espectros: espectro salvado en";
 const char* const kError = "MENSAJE DE ERROR";
 
-std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+using test::data;
 
 // The axis numbers that Dibujar_Ejes prints for a range: the six wavelengths, then the
 // intensities 100 down to 0.

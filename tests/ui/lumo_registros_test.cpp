@@ -10,6 +10,7 @@
 #include "plot/canvas.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/test_data.h"
 #include "ui/Lumo.h"
 
 namespace lumo {
@@ -19,26 +20,14 @@ namespace fs = std::filesystem;
 using test::dots;
 using test::lines;
 using test::MainWindow;
+using test::show_spectrum;
 using test::text_strings;
 
 const char* const kAvisoText =
     "El rango espectral del registro no coincide con el de la pantalla. Al mostrar el registro "
     "se borrará el espectro en pantalla y se perderá la información.";
 
-std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
-
-// Puts a spectrum of n points, all of one value, on screen with the range lon1..lon2, its
-// axis numbers printed and its dots drawn.
-void show_spectrum(MainWindow& w, double n, double lon1, double lon2, float value) {
-    w.ws.Num_Puntos = n;
-    w.ws.Lon1 = lon1;
-    w.ws.Lon2 = lon2;
-    for (int i = 1; i <= n; ++i) w.ws.Espectro(i) = value;
-    w.lumo.Cls();
-    w.lumo.Graf_Espectro_Paint();
-    w.lumo.Dibujar_Ejes();
-    w.lumo.choose_menu("Menu_Dibujar");
-}
+using test::data;
 
 // The user's part in Aviso: "Command1" (Aceptar), "Command2" (Cancelar) or "frame".
 std::function<void(Form&)> answer_aviso(std::string how) {

@@ -12,6 +12,7 @@
 #include "operations/derivative.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/test_data.h"
 #include "ui/Derivada.h"
 #include "ui/Imprimir.h"
 #include "ui/Lumo.h"
@@ -24,7 +25,7 @@ using test::dots;
 using test::MainWindow;
 using test::text_strings;
 
-std::string data(const std::string& name) { return std::string(LUMO_TEST_DATA) + "/" + name; }
+using test::data;
 
 void set_spectrum(MainWindow& w, int n, double lon1, double lon2, float value) {
     w.ws.Num_Puntos = n;
