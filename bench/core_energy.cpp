@@ -12,13 +12,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "bench_folder.h"
 #include "energy/energy_scale.h"
 #include "energy/peak_fit.h"
 #include "energy/peak_model.h"
@@ -32,16 +31,8 @@
 namespace {
 
 using lumo::Peak;
+using lumo::bench::output_folder;
 using lumo::bench::spectrum_5000;
-
-std::filesystem::path bench_folder() {
-    const char* dir = std::getenv("LUMO_BENCH_DIR");
-    const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::temp_directory_path() / "lumo_bench";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 void BM_EnergyRedrawAfterScale5000(benchmark::State& state) {
     auto ws = spectrum_5000();
@@ -135,13 +126,13 @@ void BM_Refine20x5000(benchmark::State& state, bool lorentzian) {
         benchmark::DoNotOptimize(got.peaks.data());
     }
     const std::string stem = std::string("refine_20x5000_") + (lorentzian ? "lorentz" : "gauss");
-    std::ofstream data(bench_folder() / (stem + "_data.txt"));
+    std::ofstream data(output_folder() / (stem + "_data.txt"));
     char line[96];
     for (std::size_t i = 0; i < r.energies.size(); ++i) {
         std::snprintf(line, sizeof line, "%.9g %.9g\n", r.energies[i], r.values[i]);
         data << line;
     }
-    std::ofstream result(bench_folder() / (stem + "_result.txt"));
+    std::ofstream result(output_folder() / (stem + "_result.txt"));
     for (const Peak& p : lumo::refined_table(got)) {
         std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", p.energia, p.altura, p.anchura);
         result << line;

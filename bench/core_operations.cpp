@@ -10,22 +10,20 @@
 #include "operations/arithmetic.h"
 #include "operations/selection.h"
 #include "platform/surface.h"
+#include "spectra.h"
 #include "workspace/workspace.h"
 
 namespace {
 
 using lumo::Workspace;
 
+// The wave over 400..800 nm, with a second wave in register X to add and divide by.
 std::unique_ptr<Workspace> spectrum5000() {
-    auto ws = std::make_unique<Workspace>();
-    ws->Num_Puntos = 5000;
+    auto ws = lumo::bench::wave_spectrum_5000();
     ws->Lon1 = 400;
     ws->Lon2 = 800;
     ws->Modo_Seleccion = 1;
-    for (int i = 1; i <= 5000; ++i) {
-        ws->Espectro(i) = static_cast<float>(5 + 3 * std::sin(i / 100.0));
-        ws->RegistroX(i) = static_cast<float>(2 + std::cos(i / 70.0));
-    }
+    for (int i = 1; i <= 5000; ++i) ws->RegistroX(i) = static_cast<float>(2 + std::cos(i / 70.0));
     return ws;
 }
 

@@ -9,34 +9,23 @@
 // beside these two benchmarks.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "band_spectrum.h"
+#include "bench_folder.h"
 #include "files/number_text.h"
 #include "operations/clipboard_text.h"
 #include "operations/derivative.h"
+#include "spectra.h"
 #include "workspace/workspace.h"
 
 namespace {
 
-std::unique_ptr<lumo::Workspace> spectrum_5000() {
-    auto ws = std::make_unique<lumo::Workspace>();
-    lumo::bench::fill_band_spectrum(*ws);
-    return ws;
-}
+using lumo::bench::band_spectrum_5000;
 
 void write_for_python(const lumo::Workspace& ws, const lumo::DerivativeState& d) {
-    const char* dir = std::getenv("LUMO_BENCH_DIR");
-    const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::temp_directory_path() / "lumo_bench";
-    std::filesystem::create_directories(folder);
-    std::ofstream out(folder / "derivative_5000.txt", std::ios::binary);
+    std::ofstream out(lumo::bench::output_folder() / "derivative_5000.txt", std::ios::binary);
     for (int i = 1; i <= 5000; ++i)
         out << lumo::bare_text(ws.Lon1 + (i - 1) * (ws.Lon2 - ws.Lon1) / ws.Num_Puntos) << ' '
             << lumo::bare_text(static_cast<double>(ws.Espectro(i))) << ' '
@@ -44,7 +33,7 @@ void write_for_python(const lumo::Workspace& ws, const lumo::DerivativeState& d)
 }
 
 void BM_Derivative5000(benchmark::State& state) {
-    const auto ws = spectrum_5000();
+    const auto ws = band_spectrum_5000();
     auto d = std::make_unique<lumo::DerivativeState>();
     for (auto _ : state) {
         lumo::Calcular_Derivada(*ws, *d);
@@ -55,7 +44,7 @@ void BM_Derivative5000(benchmark::State& state) {
 BENCHMARK(BM_Derivative5000)->Unit(benchmark::kMicrosecond);
 
 void BM_ClipboardText5000(benchmark::State& state) {
-    const auto ws = spectrum_5000();
+    const auto ws = band_spectrum_5000();
     for (auto _ : state) {
         std::string text = lumo::spectrum_clipboard_text(*ws);
         benchmark::DoNotOptimize(text.data());

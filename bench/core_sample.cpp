@@ -9,14 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "acquisition/card/simulated_card.h"
 #include "acquisition/hpib/simulated_hpib.h"
+#include "bench_folder.h"
 #include "files/file_io.h"
 #include "inert_services.h"
 #include "platform/platform.h"
@@ -47,7 +46,7 @@ void BM_AcumularPress(benchmark::State& state) {
     Platform platform{prompter, timer, clock, clipboard, printer, app};
     SimulatedHpib hpib;
     SimulatedCardDriver card;
-    Lumo lumo{*ws, platform, Instruments{hpib, card}, Settings{"/nonexistent/lumo.ini", ""}};
+    Lumo lumo{*ws, platform, Instruments{hpib, card}, Settings{"/nonexistent/lumo.ini", "", ""}};
     lumo.load();
     ws->Lon1 = 400;
     ws->Lon2 = 800;
@@ -86,12 +85,7 @@ void BM_SaveTrackingFile100(benchmark::State& state) {
         ws->Sigue_Lon(i) = static_cast<float>(694.2 - 0.0071 * i);
         ws->Sigue_Int(i) = static_cast<float>(5.1 - 0.013 * i);
     }
-    const char* dir = std::getenv("LUMO_BENCH_DIR");
-    const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::temp_directory_path() / "lumo_bench";
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "picos_100.ASC").string();
+    const std::string path = (bench::output_folder() / "picos_100.ASC").string();
     for (auto _ : state) write_file_replacing(path, tracking_file_bytes(*ws));
 }
 BENCHMARK(BM_SaveTrackingFile100)->Unit(benchmark::kMicrosecond);

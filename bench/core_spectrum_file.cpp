@@ -6,37 +6,23 @@
 // folder, lumo_bench/), where bench/numpy_loadtxt.py reads the same file for comparison.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_folder.h"
 #include "files/asc_file.h"
 #include "files/file_io.h"
+#include "spectra.h"
 #include "workspace/workspace.h"
 
 namespace {
 
-std::string bench_file() {
-    const char* dir = std::getenv("LUMO_BENCH_DIR");
-    const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::temp_directory_path() / "lumo_bench";
-    std::filesystem::create_directories(folder);
-    return (folder / "asc_5000.ASC").string();
-}
+std::string bench_file() { return (lumo::bench::output_folder() / "asc_5000.ASC").string(); }
 
-// A measured-looking spectrum: a smooth band with detector noise, 7-digit floats throughout.
+// The measured-looking band over 400..632.8 nm, with its fourteen information texts.
 std::unique_ptr<lumo::Workspace> spectrum_5000() {
-    auto ws = std::make_unique<lumo::Workspace>();
-    ws->Num_Puntos = 5000;
-    ws->Lon1 = 400;
+    auto ws = lumo::bench::band_spectrum_5000();
     ws->Lon2 = 632.8;
-    for (int i = 1; i <= 5000; ++i) {
-        const double band = 6 * std::exp(-std::pow((i - 2600) / 700.0, 2));
-        ws->Espectro(i) = static_cast<float>(0.35 + band + 0.01 * std::sin(i * 12.9898));
-    }
     const char* texts[lumo::kInfoTexts] = {"GaAs, cara (100), pulida",
                                            "Jobin Yvon HR640",
                                            "0.5 mm",

@@ -17,44 +17,28 @@ result to $LUMO_BENCH_DIR (default: the temporary folder's lumo_bench/):
 Use the Debian python3-numpy and python3-scipy (/usr/bin/python3).
 """
 import argparse
-import json
 import os
-import subprocess
 import sys
-import tempfile
-import timeit
 
 import numpy
 import scipy
 from scipy.optimize import curve_fit
 
+from lumo_bench import bench_folder, best_by_name, best_seconds, lumo_runs
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "tests", "data")
-FOLDER = os.environ.get("LUMO_BENCH_DIR") or os.path.join(tempfile.gettempdir(), "lumo_bench")
+FOLDER = bench_folder()
 
 
 def lumo_times(binary):
     """Best wall time (s) of each energy benchmark over five repetitions."""
-    out = subprocess.run(
-        [binary, "--benchmark_filter=Energy|Accumulated|Refine", "--benchmark_format=json",
-         "--benchmark_repetitions=5"],
-        check=True, capture_output=True, text=True,
-        env=dict(os.environ, LUMO_BENCH_DIR=FOLDER)).stdout
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    best = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        t = b["real_time"] * scale[b["time_unit"]]
-        name = b["run_name"]
-        best[name] = min(best.get(name, t), t)
-    return best
+    return best_by_name(lumo_runs(binary, "Energy|Accumulated|Refine", 5,
+                                  env=dict(os.environ, LUMO_BENCH_DIR=FOLDER)))
 
 
 def best_time(f):
-    timer = timeit.Timer(f)
-    number, _ = timer.autorange()
-    return min(timer.repeat(repeat=5, number=number)) / number
+    return best_seconds(f, 5)
 
 
 def energies(l1, l2, n):

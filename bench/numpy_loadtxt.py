@@ -11,31 +11,22 @@ prints both times side by side with the ratio Lumo / numpy.
 Use the Debian python3-numpy (/usr/bin/python3), not another interpreter's numpy.
 """
 import argparse
-import json
 import os
-import subprocess
 import sys
-import tempfile
-import timeit
 
 import numpy
 
+from lumo_bench import bench_folder, best_seconds, lumo_runs
+
 
 def default_file():
-    folder = os.environ.get("LUMO_BENCH_DIR") or os.path.join(tempfile.gettempdir(), "lumo_bench")
-    return os.path.join(folder, "asc_5000.ASC")
+    return os.path.join(bench_folder(), "asc_5000.ASC")
 
 
 def lumo_load_seconds(bench_binary):
     """Runs Lumo's load benchmark (which also writes the file) and returns its best wall time
     per load over seven repetitions, the statistic taken for numpy below."""
-    out = subprocess.run(
-        [bench_binary, "--benchmark_filter=BM_LoadSpectrum5000$", "--benchmark_format=json",
-         "--benchmark_repetitions=7"],
-        check=True, capture_output=True, text=True).stdout
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    times = [b["real_time"] * scale[b["time_unit"]] for b in json.loads(out)["benchmarks"]
-             if b.get("run_type") == "iteration"]
+    times = [b["seconds"] for b in lumo_runs(bench_binary, "BM_LoadSpectrum5000$", 7)]
     if not times:
         raise RuntimeError("no timings in the benchmark's output")
     return min(times)
@@ -51,9 +42,7 @@ def numpy_load_seconds(path):
 
     values = load()
     assert values.shape == (rows,), values.shape
-    timer = timeit.Timer(load)
-    number, _ = timer.autorange()
-    return min(timer.repeat(repeat=7, number=number)) / number, rows
+    return best_seconds(load, 7), rows
 
 
 def main():

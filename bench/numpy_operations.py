@@ -17,39 +17,26 @@ division by zero and an overflow before storing any.
 Use the Debian python3-numpy (/usr/bin/python3), not another interpreter's numpy.
 """
 import argparse
-import json
-import subprocess
 import sys
-import timeit
 
 import numpy
+
+import lumo_bench
 
 REPETITIONS = 7
 
 
 def lumo_seconds(bench_binary):
     """Best wall time per run of each Lumo benchmark over the repetitions, by name."""
-    out = subprocess.run(
-        [bench_binary, "--benchmark_filter=^BM_(Smooth|Normalise)5000$",
-         "--benchmark_format=json", f"--benchmark_repetitions={REPETITIONS}"],
-        check=True, capture_output=True, text=True).stdout
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    best = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        name = b["run_name"] if "run_name" in b else b["name"].split("/")[0]
-        t = b["real_time"] * scale[b["time_unit"]]
-        best[name] = min(best.get(name, t), t)
+    best = lumo_bench.best_by_name(
+        lumo_bench.lumo_runs(bench_binary, "^BM_(Smooth|Normalise)5000$", REPETITIONS))
     if set(best) != {"BM_Smooth5000", "BM_Normalise5000"}:
         raise RuntimeError(f"unexpected benchmarks in the output: {sorted(best)}")
     return best
 
 
 def best_seconds(function):
-    timer = timeit.Timer(function)
-    number, _ = timer.autorange()
-    return min(timer.repeat(repeat=REPETITIONS, number=number)) / number
+    return lumo_bench.best_seconds(function, REPETITIONS)
 
 
 def numpy_seconds():

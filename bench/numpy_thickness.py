@@ -12,13 +12,12 @@ ratio Lumo / numpy, and both results.
 Use the Debian python3-numpy (/usr/bin/python3), not another interpreter's numpy.
 """
 import argparse
-import json
 import math
-import subprocess
 import sys
-import timeit
 
 import numpy
+
+from lumo_bench import best_seconds, lumo_runs
 
 INDEX = 3.5
 
@@ -36,15 +35,10 @@ def thickness(lam):
 
 
 def lumo_run(bench_binary):
-    out = subprocess.run(
-        [bench_binary, "--benchmark_filter=BM_Thickness100$", "--benchmark_format=json",
-         "--benchmark_repetitions=7"],
-        check=True, capture_output=True, text=True).stdout
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
+    runs = lumo_runs(bench_binary, "BM_Thickness100$", 7)
     if not runs:
         raise RuntimeError("no timings in the benchmark's output")
-    return min(b["real_time"] * scale[b["time_unit"]] for b in runs), runs[0]["Grosor_um"]
+    return min(b["seconds"] for b in runs), runs[0]["Grosor_um"]
 
 
 def main():
@@ -55,9 +49,7 @@ def main():
 
     lam = maxima()
     result = thickness(lam)
-    timer = timeit.Timer(lambda: thickness(lam))
-    number, _ = timer.autorange()
-    numpy_time = min(timer.repeat(repeat=7, number=number)) / number
+    numpy_time = best_seconds(lambda: thickness(lam), 7)
     print(f"numpy {numpy.__version__} mean/diff over 100 maxima: {numpy_time * 1e6:.3f} us, "
           f"Grosor {numpy.float32(result)} um")
     if args.lumo:

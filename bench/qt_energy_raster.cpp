@@ -3,10 +3,8 @@
 // less).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 
 #include "energy_window.h"
 #include "qt/render.h"
@@ -28,12 +26,3 @@ void BM_EnergyRedrawAndRasterise5000At1080p(benchmark::State& state) {
 BENCHMARK(BM_EnergyRedrawAndRasterise5000At1080p)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

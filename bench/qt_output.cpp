@@ -4,22 +4,20 @@
 // with its widgets.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "band_spectrum.h"
 #include "inert_services.h"
 #include "operations/derivative.h"
 #include "qt/form_render.h"
 #include "qt/form_view.h"
 #include "qt/qt_printer.h"
+#include "spectra.h"
 #include "ui/Derivada.h"
 #include "workspace/workspace.h"
 
@@ -28,14 +26,13 @@ namespace {
 using namespace lumo;
 
 struct Window {
-    std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+    std::unique_ptr<Workspace> ws = bench::band_spectrum_5000();
     std::unique_ptr<DerivativeState> d = std::make_unique<DerivativeState>();
     bench::SilentPrompter prompter;
     bench::NoPrinter printer;
     std::unique_ptr<Derivada> window;
 
     Window() {
-        bench::fill_band_spectrum(*ws);
         Calcular_Derivada(*ws, *d);
         window = std::make_unique<Derivada>(*ws, prompter, printer, *d);
         window->load();
@@ -90,12 +87,3 @@ void BM_RedrawDerivadaViewAt1080p(benchmark::State& state) {
 BENCHMARK(BM_RedrawDerivadaViewAt1080p)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

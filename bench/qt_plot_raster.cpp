@@ -2,24 +2,17 @@
 // rasterising it at 1920 x 1080, as the canvas widget paints it.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cmath>
-#include <cstdlib>
-#include <memory>
 
 #include "plot/canvas.h"
 #include "qt/render.h"
-#include "workspace/workspace.h"
+#include "spectra.h"
 
 namespace {
 
 void BM_PlotAndRasterise5000At1080p(benchmark::State& state) {
-    auto ws = std::make_unique<lumo::Workspace>();
-    ws->Num_Puntos = 5000;
-    for (int i = 1; i <= 5000; ++i)
-        ws->Espectro(i) = static_cast<float>(5 + 3 * std::sin(i / 100.0));
+    const auto ws = lumo::bench::wave_spectrum_5000();
     lumo::Surface canvas;
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -34,12 +27,3 @@ void BM_PlotAndRasterise5000At1080p(benchmark::State& state) {
 BENCHMARK(BM_PlotAndRasterise5000At1080p)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

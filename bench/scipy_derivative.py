@@ -17,44 +17,28 @@ Use the Debian python3-numpy and python3-scipy (/usr/bin/python3).
 """
 import argparse
 import io
-import json
 import os
-import subprocess
 import sys
-import tempfile
-import timeit
 
 import numpy
 import scipy
 from scipy.signal import savgol_filter
 
+import lumo_bench
+
 
 def data_file():
-    folder = os.environ.get("LUMO_BENCH_DIR") or os.path.join(tempfile.gettempdir(), "lumo_bench")
-    return os.path.join(folder, "derivative_5000.txt")
+    return os.path.join(lumo_bench.bench_folder(), "derivative_5000.txt")
 
 
 def lumo_seconds(bench_binary):
     """Best wall time per run of each benchmark over seven repetitions."""
-    out = subprocess.run(
-        [bench_binary, "--benchmark_filter=BM_Derivative5000$|BM_ClipboardText5000$",
-         "--benchmark_format=json", "--benchmark_repetitions=7"],
-        check=True, capture_output=True, text=True).stdout
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    best = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        t = b["real_time"] * scale[b["time_unit"]]
-        name = b["run_name"]
-        best[name] = min(best.get(name, t), t)
-    return best
+    return lumo_bench.best_by_name(
+        lumo_bench.lumo_runs(bench_binary, "BM_Derivative5000$|BM_ClipboardText5000$", 7))
 
 
 def best_seconds(f):
-    timer = timeit.Timer(f)
-    number, _ = timer.autorange()
-    return min(timer.repeat(repeat=7, number=number)) / number
+    return lumo_bench.best_seconds(f, 7)
 
 
 def main():
