@@ -18,6 +18,7 @@
 
 #include "files/run_error.h"
 #include "support/errors.h"
+#include "support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -28,12 +29,7 @@ using test::error_of;
 
 class FileIo : public testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(testing::TempDir()) / (std::string("file_io_") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = temp_.folder(); }
     void TearDown() override {
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder_);
@@ -54,6 +50,8 @@ class FileIo : public testing::Test {
         std::sort(result.begin(), result.end());
         return result;
     }
+
+    lumo::test::TempFolder temp_;
 
     fs::path folder_;
 };

@@ -11,6 +11,7 @@
 #include "files/number_text.h"
 #include "files/run_error.h"
 #include "support/errors.h"
+#include "support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -192,8 +193,7 @@ TEST(RecordReader, ReadsOldLaboratoryFiles) {
 }
 
 TEST(RecordFile, AccentsAreOneWindows1252ByteOnDisk) {
-    const std::filesystem::path folder = testing::TempDir() + "records_accents";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::scratch_folder();
     const std::string path = (folder / "INFO.ASC").string();
 
     RecordWriter w;

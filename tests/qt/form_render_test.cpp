@@ -21,6 +21,7 @@
 #include "qt/form_view.h"
 #include "qt/qt_printer.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "ui/Derivada.h"
 #include "ui/messages.h"
 
@@ -30,12 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::MainWindow;
 
-fs::path fresh_folder(const std::string& name) {
-    const fs::path folder = fs::path(testing::TempDir()) / ("lumo_qt_" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+// A fresh folder of the running test's own.
+fs::path fresh_folder(const std::string&) { return test::test::scratch_folder(); }
 
 QByteArray bytes_of(const fs::path& p) {
     QFile f(QString::fromStdString(p.string()));

@@ -21,6 +21,7 @@
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "ui/Condicio.h"
 
 namespace lumo::qt {
@@ -122,15 +123,7 @@ void when_shown(std::function<void(QWidget*)> act) {
 
 class SaveDialog : public testing::Test {
   protected:
-    void SetUp() override {
-        // A folder of each test's own: ctest runs the tests of this suite side by side.
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::path(testing::TempDir()) /
-                  (std::string("lumo-save-dialog-") + test->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { folder_ = temp_.folder(); }
 
     // The save dialog of a spectrum, the given filter entry chosen, `name` typed.
     std::optional<std::string> save_as(const std::string& name, int filter_entry,
@@ -155,6 +148,8 @@ class SaveDialog : public testing::Test {
             file_request(true, "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ASC)|*.ASC");
         return prompter.choose_file(r);
     }
+
+    lumo::test::TempFolder temp_;
 
     std::filesystem::path folder_;
 };

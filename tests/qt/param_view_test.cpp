@@ -13,6 +13,7 @@
 
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
+#include "support/temp_folder.h"
 #include "ui/Param.h"
 #include "workspace/password.h"
 #include "workspace/workspace.h"
@@ -21,8 +22,7 @@ namespace lumo::qt {
 namespace {
 
 TEST(ParamView, TypedKeysNeverStayInTheBoxAndTheRightPasswordWritesTheFile) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "lumo-param-view";
-    std::filesystem::remove_all(folder);
+    const auto folder = test::scratch_folder();
     Settings settings;
     settings.ini_path = (folder / "lumo.ini").string();
     settings.password_path = (folder / "lumo.password").string();

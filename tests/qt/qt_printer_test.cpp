@@ -14,6 +14,7 @@
 
 #include "operations/print_layout.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "ui/Imprimir.h"
 #include "ui/messages.h"
 
@@ -23,12 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::MainWindow;
 
-fs::path fresh_folder(const std::string& name) {
-    const fs::path folder = fs::path(testing::TempDir()) / ("lumo_qt_print_" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+// A fresh folder of the running test's own.
+fs::path fresh_folder(const std::string&) { return test::test::scratch_folder(); }
 
 std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

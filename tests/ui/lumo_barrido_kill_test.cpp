@@ -16,10 +16,10 @@
 
 #include "acquisition/journal_file.h"
 #include "acquisition/scan_journal.h"
-#include "acquisition/temp_folder.h"
 #include "files/file_io.h"
 #include "journal_window.h"
 #include "scan_steps.h"
+#include "support/temp_folder.h"
 
 namespace lumo {
 namespace {

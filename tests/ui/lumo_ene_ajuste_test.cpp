@@ -16,6 +16,7 @@
 #include "files/file_io.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "ui/Lumo_ene.h"
 
@@ -73,14 +74,9 @@ class EnergyPeaks : public testing::Test {
         ene->choose_menu("Acumula_Pico");
     }
     Surface& canvas() { return ene->Graf_Energia(); }
-    std::string temp(const std::string& name) {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        const fs::path folder =
-            fs::path(testing::TempDir()) / (std::string("lumo_ene_") + info->name());
-        fs::create_directories(folder);
-        return (folder / name).string();
-    }
+    std::string temp(const std::string& name) { return temp_.at(name); }
 
+    test::TempFolder temp_;
     MainWindow w;
     std::unique_ptr<Lumo_ene> ene;
 };

@@ -12,6 +12,7 @@
 
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "ui/Lumo.h"
 
@@ -25,13 +26,10 @@ const char* const kError = "MENSAJE DE ERROR";
 
 class CargarSpecialFiles : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) / "lumo_cargar_special";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { folder_ = temp_.folder(); }
     std::string at(const std::string& name) const { return (folder_ / name).string(); }
+
+    lumo::test::TempFolder temp_;
 
     fs::path folder_;
 };

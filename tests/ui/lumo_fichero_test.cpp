@@ -12,6 +12,7 @@
 #include "plot/canvas.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "ui/Lumo.h"
 
@@ -38,13 +39,7 @@ std::vector<std::string> axis_numbers(double l1, double l2) {
 
 class Fichero : public testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(testing::TempDir()) / (std::string("lumo_fichero_") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { folder_ = temp_.folder(); }
 
     std::string at(const std::string& name) const { return (folder_ / name).string(); }
     std::string put(const std::string& name, const std::string& bytes) const {
@@ -63,6 +58,8 @@ class Fichero : public testing::Test {
         w.lumo.choose_menu("Menu_Fichero_Salvar");
         w.prompter().verify();
     }
+
+    lumo::test::TempFolder temp_;
 
     fs::path folder_;
 };

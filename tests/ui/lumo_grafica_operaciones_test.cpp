@@ -13,6 +13,7 @@
 #include "grafica_helpers.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "ui/Lumo.h"
 
 namespace lumo {
@@ -292,13 +293,10 @@ TEST(Normalizar, ByARegister) {
 class NormalizarDisco : public testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) / "lumo_grafica_normalizar";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = temp_.folder();
         show_spectrum(w_, 3, 400, 800, 0);
         set_points(w_, {2, 4, 8});
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string put(const std::string& name, const std::string& bytes) const {
         const std::string path = (folder_ / name).string();
@@ -314,6 +312,8 @@ class NormalizarDisco : public testing::Test {
         w_.prompter().verify();
         EXPECT_EQ(w_.lumo.pointer, MousePointer::Default);
     }
+
+    lumo::test::TempFolder temp_;
 
     fs::path folder_;
     MainWindow w_;

@@ -12,6 +12,7 @@
 #include "grafica_helpers.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "ui/Lumo.h"
 
 namespace lumo {
@@ -112,7 +113,7 @@ TEST(Ampliar, AZoomChangesOnlyTheView) {
     MainWindow w;
     show_spectrum(w, 500, 400, 800, 2);
     zoom(w, "450", "550");
-    const fs::path file = fs::path(testing::TempDir()) / "lumo_grafica_zoom.ASC";
+    const fs::path file = test::scratch_folder() / "lumo_grafica_zoom.ASC";
 
     w.prompter().expect_file(file.string());
     ASSERT_TRUE(w.lumo.choose_menu("Menu_Fichero_Salvar"));

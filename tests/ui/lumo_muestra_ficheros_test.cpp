@@ -9,6 +9,7 @@
 
 #include "files/file_io.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "ui/Lumo.h"
 
 namespace lumo {
@@ -21,13 +22,7 @@ const std::string kFin = "Se han acumulado los máximos pedidos";
 
 class SaveSampleFile : public testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(testing::TempDir()) / (std::string("lumo_muestra_") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { folder_ = temp_.folder(); }
     std::string at(const std::string& name) const { return (folder_ / name).string(); }
 
     // A run of `count` in `menu`, with the given presses (peak tracking: "x,y,value").
@@ -74,6 +69,8 @@ class SaveSampleFile : public testing::Test {
     static constexpr const char* kInfoPicosText =
         "Marcar los máximos o picos con el puntero del ratón,  pulsando el botón izquierdo, y "
         "acumular pulsando el botón que aparece en la pantalla";
+
+    lumo::test::TempFolder temp_;
 
     fs::path folder_;
 };

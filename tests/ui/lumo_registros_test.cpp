@@ -10,6 +10,7 @@
 #include "plot/canvas.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "ui/Lumo.h"
 
@@ -186,14 +187,9 @@ TEST(Registros, AnEmptyRegisterSaysSoAndNothingChanges) {
 
 class SalvarRegistro : public testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(testing::TempDir()) / (std::string("lumo_registros_") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { folder_ = temp_.folder(); }
     std::string at(const std::string& name) const { return (folder_ / name).string(); }
+    lumo::test::TempFolder temp_;
     fs::path folder_;
 };
 

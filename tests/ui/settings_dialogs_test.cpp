@@ -13,6 +13,7 @@
 #include "files/file_io.h"
 #include "support/display.h"
 #include "support/main_window.h"
+#include "support/temp_folder.h"
 #include "ui/Lumo.h"
 #include "workspace/password.h"
 
@@ -23,16 +24,6 @@ using test::MainWindow;
 using test::text_strings;
 
 namespace fs = std::filesystem;
-
-// A folder of its own for each test that writes, emptied at the start.
-fs::path scratch_folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder = fs::path(::testing::TempDir()) / "lumo_settings" /
-                            (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 void open_condicio(MainWindow& w, const std::string& duracion, const std::string& lon1,
                    const std::string& lon2) {
@@ -311,7 +302,7 @@ TEST(DetectorMenu, PclSetsTheCardAndFactor2WhicheverButtonClosedTheDialog) {
 // --- Param ------------------------------------------------------------------
 
 struct ParamRig {
-    ParamRig() : folder(scratch_folder()), w((folder / "config" / "lumo.ini").string()) {
+    ParamRig() : folder(test::scratch_folder()), w((folder / "config" / "lumo.ini").string()) {
         write_password_hash(w.lumo.settings().password_path, "vadu", least_password_cost());
     }
     fs::path folder;

@@ -7,6 +7,7 @@
 
 #include "files/file_io.h"
 #include "files/run_error.h"
+#include "support/temp_folder.h"
 #include "workspace/settings.h"
 #include "workspace/workspace.h"
 
@@ -14,15 +15,6 @@ namespace lumo {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path scratch_folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder = fs::path(::testing::TempDir()) / "lumo_configuration" /
-                            (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 TEST(Configuration, ThreeBareNumbersOnePerLine) {
     struct Case {
@@ -41,7 +33,7 @@ TEST(Configuration, ThreeBareNumbersOnePerLine) {
 }
 
 TEST(Configuration, WhatIsWrittenIsReadBackAtStart) {
-    const std::string path = (scratch_folder() / "lumo.ini").string();
+    const std::string path = (test::scratch_folder() / "lumo.ini").string();
     Escribir_Configuracion(path, 12.5, 3, 0.1f);
     Workspace ws;
     Leer_Configuracion(ws, path);
@@ -51,14 +43,14 @@ TEST(Configuration, WhatIsWrittenIsReadBackAtStart) {
 }
 
 TEST(Configuration, MakesAMissingFolderAndReplacesTheFile) {
-    const std::string path = (scratch_folder() / "a" / "b" / "lumo.ini").string();
+    const std::string path = (test::scratch_folder() / "a" / "b" / "lumo.ini").string();
     Escribir_Configuracion(path, 1, 2, 3);
     Escribir_Configuracion(path, 4, 5, 6);
     EXPECT_EQ(read_file(path), "4\r\n5\r\n6\r\n");
 }
 
 TEST(Configuration, AFailureRaisesAndLeavesWhatWasThere) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     write_file_replacing((folder / "blocker").string(), "x");
     fs::create_directories(folder / "lumo.ini" / "inside");
     struct Case {

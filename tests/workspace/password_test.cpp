@@ -11,6 +11,7 @@
 
 #include "files/file_io.h"
 #include "files/run_error.h"
+#include "support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 
 const std::string kData = LUMO_TEST_DATA;
 
-fs::path scratch_folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder = fs::path(::testing::TempDir()) / "lumo_password" /
-                            (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
 TEST(PasswordFile, HoldsASaltedArgon2idHashAndNeverThePassword) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     const std::string first = (folder / "a").string();
     const std::string second = (folder / "b").string();
     write_password_hash(first, "vadu", least_password_cost());
@@ -58,7 +50,7 @@ TEST(PasswordFile, MatchesOnlyTheExactPassword) {
 }
 
 TEST(PasswordFile, WithoutAUsableHashEveryTextIsRefused) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     write_file_replacing((folder / "plain").string(), "vadu\n");
     write_file_replacing((folder / "empty").string(), "");
     const std::string cases[] = {
@@ -89,7 +81,7 @@ std::string fixture_hash_with(const std::string& from, const std::string& to) {
 // libsodium's "sensitive" limits (4 passes, 1 GiB) is refused without being tried. Were the
 // hash with t = 2^32 - 1 tried, this test would run for hours.
 TEST(PasswordFile, AHashCostlierThanTheSensitiveLimitsIsNeverTried) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     const std::string costly[] = {
         fixture_hash_with("t=1", "t=4294967295"), fixture_hash_with("t=1", "t=5"),
         fixture_hash_with("m=8", "m=4294967295"),
@@ -144,7 +136,7 @@ TEST(PasswordFile, TheCostIsReadAsLibsodiumReadsIt) {
 // A named pipe is not waited for, a device not read, and a file larger than a password
 // file can be is refused, even when it begins with a good hash.
 TEST(PasswordFile, OnlyARegularFileOfAPasswordFilesSizeIsRead) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     const std::string pipe = (folder / "pipe").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::string padded = read_file(kData + "/password_vadu.hash");
@@ -158,7 +150,7 @@ TEST(PasswordFile, OnlyARegularFileOfAPasswordFilesSizeIsRead) {
 }
 
 TEST(PasswordFile, WritingMakesTheFolderAndAFailureKeepsTheOldFile) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     const std::string nested = (folder / "new" / "deeper" / "lumo.password").string();
     write_password_hash(nested, "vadu", least_password_cost());
     EXPECT_TRUE(password_matches(nested, "vadu"));
@@ -188,7 +180,7 @@ CommandRun set_password(const std::string& input, const std::string& path, bool 
 }
 
 TEST(SetPasswordCommand, WritesTheHashAndConfirmsWithoutThePassword) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     struct Case {
         const char* what;
         const char* input;
@@ -214,7 +206,7 @@ TEST(SetPasswordCommand, WritesTheHashAndConfirmsWithoutThePassword) {
 }
 
 TEST(SetPasswordCommand, ChangesNothingWhenThereIsNoUsablePassword) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     const std::string path = (folder / "lumo.password").string();
     write_password_hash(path, "old", least_password_cost());
     struct Case {
@@ -245,7 +237,7 @@ TEST(SetPasswordCommand, ChangesNothingWhenThereIsNoUsablePassword) {
 }
 
 TEST(SetPasswordCommand, ReportsAFileThatCannotBeWritten) {
-    const fs::path folder = scratch_folder();
+    const fs::path folder = test::scratch_folder();
     write_file_replacing((folder / "blocker").string(), "x");
     const std::string path = (folder / "blocker" / "lumo.password").string();
     const CommandRun run = set_password("vadu\n", path, false);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "files/file_io.h"
+#include "support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -71,9 +72,7 @@ TEST(LeerConfiguracion, ReadsThreeValuesAndZeroesWhatCannotBeRead) {
 // program, a device or a folder must not be read, and an endless or huge file not taken.
 TEST(LeerConfiguracion, ANameThatIsNoConfigurationFileGivesZerosAtOnce) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(testing::TempDir()) / "lumo_settings_special";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = test::scratch_folder();
     const std::string pipe = (folder / "pipe.ini").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string huge = (folder / "huge.ini").string();
