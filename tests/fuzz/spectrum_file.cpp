@@ -1,4 +1,5 @@
-// Fuzz target: the spectrum file reader that Cargar uses (parse_spectrum_file), fed any bytes.
+// Fuzz target: the spectrum file as Cargar loads it onto the workspace and Salvar saves it
+// (parse_spectrum_file, store_spectrum_read, spectrum_file_bytes), fed any bytes.
 //
 // Properties beyond "no crash":
 //   - only the run-time errors the reader documents come out: 6 (a number beyond a double or
@@ -10,7 +11,7 @@
 //     digits carry them;
 //   - from then on it is exact: the spectrum loaded from the saved file saves to the same
 //     bytes and loads to the very same values.
-#include "files/asc_file.h"
+#include "operations/spectrum_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -87,11 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                    "\" came back as \"" + again.texts[k] + "\"");
     }
     if (first.texts.size() == kInfoTexts) {
-        FUZZ_CHECK(again.timing.has_value() == first.timing.has_value(), "timing lost or gained");
-        if (first.timing) {
-            FUZZ_CHECK(again.timing->intervalo == first.timing->intervalo, "interval");
-            FUZZ_CHECK(bare_text(again.timing->duracion) == bare_text(first.timing->duracion),
-                       "duration");
+        const auto before = loaded_timing(first);
+        const auto after = loaded_timing(again);
+        FUZZ_CHECK(after.has_value() == before.has_value(), "timing lost or gained");
+        if (before) {
+            FUZZ_CHECK(after->intervalo == before->intervalo, "interval");
+            FUZZ_CHECK(bare_text(after->duracion) == bare_text(before->duracion), "duration");
         }
     }
     const std::string bytes_again = saved(loaded(again, 1));
