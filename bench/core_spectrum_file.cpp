@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench_folder.h"
-#include "files/asc_file.h"
 #include "files/file_io.h"
+#include "operations/spectrum_file.h"
 #include "spectra.h"
 #include "workspace/workspace.h"
 

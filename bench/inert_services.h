@@ -34,7 +34,7 @@ class StepTimer : public Timer {
     int interval() const override { return interval_; }
     void set_enabled(bool on) override { enabled_ = on; }
     bool enabled() const override { return enabled_; }
-    void start_schedule(int) override { enabled_ = true; }
+    void start_schedule(double) override { enabled_ = true; }
     void tick() { fire(); }
 
   private:

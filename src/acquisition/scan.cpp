@@ -5,6 +5,7 @@
 
 #include "acquisition/scan_ratio.h"
 #include "acquisition/scan_settings.h"
+#include "acquisition/timer_rule.h"
 #include "files/number_text.h"
 
 namespace lumo {
@@ -131,7 +132,8 @@ bool start_scan(ScanContext& c) {
     c.reloj.set_enabled(false);
     say(c, kStartTitle, kStartMessage);
     c.scan.sweep_start_s = c.clock.seconds();
-    c.reloj.start_schedule(c.reloj.interval() + kTickAllowanceMs);
+    c.reloj.start_schedule(
+        scan_period_ms(ws.interval_from_duration, ws.Duracion, ws.Num_Puntos, c.reloj.interval()));
     c.window.set_caption(kCaptionScanning);
     return true;
 }

@@ -19,14 +19,13 @@
 //     para iniciar el barrido": that press is the start of the sweep, so the
 //     timer is switched on only after the message returns (and is off while it
 //     is shown, also when Lanzar restarts a running scan).
-//   - The timer rule sets 20 ms of every tick aside for the reading and the
-//     drawing (Intervalo_Reloj = Int(1000 x duration / N - 20)), so the N points
-//     span N x (interval + 20 ms), the duration typed. The ticks are therefore
-//     scheduled with the period interval + 20 ms: point i is taken (i - 1)
-//     periods after the start message is closed, point 1 at once, at Lon1 as
-//     the read-out labels it. A tick that runs long (a slow instrument, a
-//     message box) does not move the later ones: the overdue ticks run at once
-//     and the rest keep their times, so every point keeps its wavelength.
+//   - The ticks keep to the duration of the sweep: when the interval came from
+//     the duration (Condiciones, a loaded file), point i is taken (i - 1) x D / N
+//     after the start message is closed, point 1 at once, at Lon1 as the read-out
+//     labels it, whatever fraction of a millisecond D / N has; an interval set by
+//     hand in Ajuste ticks every interval + 20 ms (timer_rule.h, scan_period_ms). A tick that runs
+//     long (a slow instrument, a message box) does not move the later ones: the overdue ticks run
+//     at once and the rest keep their times, so every point keeps its wavelength.
 //   - A reference (input 2) of 0 in double mode, or a ratio too large for a
 //     32-bit float, stores 0 for the point: no infinity or NaN reaches the
 //     spectrum, and the dot at the bottom of the plot shows that this point

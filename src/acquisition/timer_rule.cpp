@@ -25,4 +25,15 @@ double least_duration(double n) {
     return d;
 }
 
+double scan_period_ms(bool from_duration, double duracion, double num_puntos,
+                      std::int32_t interval_ms) {
+    // Only while the interval in force is still the rule's for this duration and count: a
+    // count changed since by other means (a register loaded) keeps the interval's own period.
+    if (from_duration && duracion > 0 && num_puntos > 0) {
+        const double period = 1000 * duracion / num_puntos;
+        if (std::isfinite(period) && std::floor(period - 20) == interval_ms) return period;
+    }
+    return static_cast<double>(interval_ms) + 20;
+}
+
 }  // namespace lumo

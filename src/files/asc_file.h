@@ -1,34 +1,29 @@
-// The spectrum data file (.ASC by convention), as bytes: what Salvar writes and Cargar reads.
+// The spectrum data file (.ASC by convention), as bytes and as a plain record of what the
+// file holds: what Salvar writes and Cargar reads. This module knows the file only; the
+// spectrum on screen maps onto the record in operations/spectrum_file.h.
 //
 // One value per line, every line ending with CR LF, Windows-1252 bytes:
-//   line 1            N, the number of points (Num_Puntos)
-//   line 2            start wavelength, nm (Lon1)
-//   line 3            end wavelength, nm (Lon2): one step beyond the last point, since point i
-//                     lies at Lon1 + (i - 1) (Lon2 - Lon1) / N
-//   lines 4..N+3      intensities of points 1..N (Espectro, 32-bit floats, 7 digits at most)
-//   lines N+4..N+17   the information texts of slots 0..13 (Datos_Info), in double quotes
+//   line 1            N, the number of points
+//   line 2            start wavelength, nm
+//   line 3            end wavelength, nm: one step beyond the last point, since point i
+//                     lies at start + (i - 1) (end - start) / N
+//   lines 4..N+3      intensities of points 1..N (32-bit floats, 7 digits at most)
+//   lines N+4..N+17   the fourteen information texts, in double quotes
 // Numbers are written bare ("500", "632.8", ".25", "1.5E-07"); texts with nothing escaped.
 // A register file is the first N + 3 lines of this layout.
 //
 // Reading takes one value per line in order (see records.h for what the reader accepts from
-// the laboratory's old files). A file is read and checked whole before anything is stored:
-// one that fails changes nothing in memory. The rules of loading:
+// the laboratory's old files). The rules of reading:
 //   - N = 0 stands for 500 points. Any other N must be a whole number from 1 to 5000: a larger,
 //     negative or fractional count is refused.
 //   - A file that ends before its N intensities is refused with error 62; a value that is not
 //     a number, with error 13. The error comes with the line at which reading stopped.
 //   - A file that ends right after its intensities, or part-way through its texts, is no
-//     error: the texts present are read and the others keep their values.
+//     error: the texts present are read.
 //   - A text is everything between the first and the last double quote of its line, so a
 //     quote typed inside a text comes back whole.
-//   - When all fourteen texts were read, slot 9 ("110 s", written by Condiciones) gives the
-//     sweep duration and, by the timer rule, the timer interval. A slot 9 too short to hold
-//     " s", or a duration whose interval the timer cannot take (0 ms or less, or beyond
-//     32 bits), gives no timing: the duration and the timer stay as they were, and the
-//     spectrum itself loads.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,11 +31,11 @@
 #include "files/records.h"
 #include "files/run_error.h"
 #include "platform/prompter.h"
-#include "workspace/workspace.h"
 
 namespace lumo {
 
-inline constexpr int kInfoTexts = 14;  // slots 0..13 of Datos_Info travel with the spectrum
+inline constexpr int kInfoTexts = 14;        // information texts that travel with the spectrum
+inline constexpr int kMaxFilePoints = 5000;  // the most points a spectrum file may hold
 
 // The data file dialog of the main window, for saving (asks before replacing a file) or
 // opening: both filters offered ("Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ASC)|*.ASC"),
@@ -48,43 +43,40 @@ inline constexpr int kInfoTexts = 14;  // slots 0..13 of Datos_Info travel with 
 // without one is used as typed.
 FileRequest data_file_request(bool save, const std::string& last_name);
 
-// The bytes of the spectrum file of the spectrum on screen: Num_Puntos, its own range (Lon1,
-// Lon2, or the range saved by a zoom in force: operations/own_range.h),
-// Espectro(1..Num_Puntos) and Datos_Info(0..13). RunError 9 when Num_Puntos exceeds the
-// tables; the bytes are built whole before any file is touched.
-std::string spectrum_file_bytes(const Workspace& ws);
-
-// Writes values(1..num_puntos), one a line: the intensity lines of the layout.
-void write_intensities(RecordWriter& out, double num_puntos, const PointArray& values);
-
-// Duration and timer interval carried by a loaded file.
-struct ScanTiming {
-    double duracion = 0;         // s
-    std::int32_t intervalo = 0;  // ms, at least 1
+// What a spectrum file holds.
+struct SpectrumRecord {
+    double num_puntos = 0;           // N, line 1, written as it is
+    double lon1 = 0;                 // start wavelength, nm
+    double lon2 = 0;                 // end wavelength, nm
+    std::vector<float> values;       // the intensities, point 1 first (N of them)
+    std::vector<std::string> texts;  // the information texts, slot 0 first (14 of them)
 };
 
-// The timing of information slot 9 for N points: the number at the start of the text
-// without its last two characters, and Int(1000 * duration / N - 20). Nothing when the text
-// is shorter than two characters or the interval is not one the timer can take.
-std::optional<ScanTiming> timing_from_slot9(const std::string& slot9, double num_puntos);
+// The bytes of the file of `record`, its values and texts in the order given.
+std::string spectrum_record_bytes(const SpectrumRecord& record);
+
+// Writes `values`, one a line: the intensity lines of the layout.
+void write_values(RecordWriter& out, const std::vector<float>& values);
 
 // What reading a spectrum file gave, up to where it stopped.
 struct SpectrumFileRead {
     std::optional<double> num_puntos;  // N as it is to be held (0 already taken as 500)
-    std::optional<double> lon1;        // start wavelength (for Lon1_Aux)
+    std::optional<double> lon1;        // start wavelength
     std::optional<double> lon2;        // end wavelength
     std::vector<float> points;         // intensities read, point 1 first
     std::vector<std::string> texts;    // information texts read, slot 0 first (at most 14)
-    std::optional<ScanTiming> timing;  // only when all fourteen texts were read
     std::optional<RunError> error;     // what stopped the reading; nothing when it ended normally
     int error_line = 0;                // the line at which reading stopped, with an error
+
+    // Whether the file was read to its end with all its fourteen texts.
+    bool complete() const { return !error && texts.size() == kInfoTexts; }
 };
 
 SpectrumFileRead parse_spectrum_file(std::string bytes);
 
-// Stores a read that ended without an error into Num_Puntos, Lon1_Aux, Espectro(1..),
-// Datos_Info(0..) and, with a timing, Duracion and Intervalo_Reloj; a read with an error
-// stores nothing. The range on screen (Lon1, Lon2) is the caller's business.
-void store_spectrum_read(Workspace& ws, const SpectrumFileRead& read);
+// The duration that information slot 9 holds ("110 s", as Condiciones writes it): the number
+// at the start of the text without its last two characters (code points, not bytes). Nothing
+// when the text is shorter than two characters; RunError 6 for a number beyond a double.
+std::optional<double> duration_of_slot9(const std::string& slot9);
 
 }  // namespace lumo

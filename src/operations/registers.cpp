@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "files/asc_file.h"
 #include "files/number_text.h"
 #include "files/records.h"
 #include "files/run_error.h"
 #include "operations/own_range.h"
+#include "operations/spectrum_file.h"
 
 namespace lumo {
 

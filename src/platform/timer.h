@@ -17,11 +17,13 @@ class Timer {
     virtual void set_enabled(bool on) = 0;
     virtual bool enabled() const = 0;
     // Switches the timer on for a schedule of ticks: tick k (k = 0, 1, 2 ...) is due
-    // k x period_ms after this call, the first at once. A tick that runs long does not
-    // move the later ones: ticks that fell due meanwhile run at once, one after another,
-    // until the schedule is caught up. interval() keeps what set_interval gave;
-    // set_enabled(false) ends the schedule.
-    virtual void start_schedule(int period_ms) = 0;
+    // k x period_ms after this call, the first at once. The period need not be a whole
+    // number of milliseconds (a sweep of 400 s over 1500 points ticks every 266.67 ms):
+    // each due time is counted from the start, so no rounding piles up. A tick that runs long does
+    // not move the later ones: ticks that fell due meanwhile run at once, one after another, until
+    // the schedule is caught up. interval() keeps what set_interval gave; set_enabled(false) ends
+    // the schedule.
+    virtual void start_schedule(double period_ms) = 0;
 
     void set_handler(std::function<void()> on_tick) { on_tick_ = std::move(on_tick); }
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTime>
+#include <cmath>
 
 #include "platform/form.h"
 #include "qt/form_view.h"
@@ -149,7 +150,7 @@ QtTimer::QtTimer() {
     clock_.start();
 }
 
-void QtTimer::restart(int period_ms, int first) {
+void QtTimer::restart(double period_ms, int first) {
     period_ms_ = period_ms < 1 ? 1 : period_ms;
     start_ns_ = clock_.nsecsElapsed();
     done_ = 0;
@@ -158,7 +159,9 @@ void QtTimer::restart(int period_ms, int first) {
 }
 
 qint64 QtTimer::deadline_ns() const {
-    return start_ns_ + (done_ + first_) * qint64(period_ms_) * 1000000;
+    // Counted from the start in nanoseconds: a period of a fraction of a millisecond
+    // more than a whole number keeps its fraction over the whole scan.
+    return start_ns_ + std::llround(static_cast<double>(done_ + first_) * period_ms_ * 1e6);
 }
 
 void QtTimer::set_interval(int ms) {
@@ -175,7 +178,7 @@ void QtTimer::set_enabled(bool on) {
         timer_.stop();
 }
 
-void QtTimer::start_schedule(int period_ms) {
+void QtTimer::start_schedule(double period_ms) {
     enabled_ = true;
     restart(period_ms, 0);
 }

@@ -35,10 +35,10 @@ class QtTimer : public QObject, public Timer {
     int interval() const override { return interval_ms_; }
     void set_enabled(bool on) override;
     bool enabled() const override { return enabled_; }
-    void start_schedule(int period_ms) override;
+    void start_schedule(double period_ms) override;
 
   private:
-    void restart(int period_ms, int first);
+    void restart(double period_ms, int first);
     qint64 deadline_ns() const;
     void schedule();
     void on_timeout();
@@ -48,7 +48,7 @@ class QtTimer : public QObject, public Timer {
     qint64 start_ns_ = 0;
     qint64 done_ = 0;
     int first_ = 1;
-    int period_ms_ = 50;
+    double period_ms_ = 50;
     int interval_ms_ = 50;
     bool enabled_ = false;
     bool in_handler_ = false;

@@ -1,6 +1,8 @@
 #include "sample/thickness.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "files/number_text.h"
 #include "files/run_error.h"
@@ -37,6 +39,56 @@ std::string thickness_text(float grosor) {
 
 std::string thickness_message(float grosor) {
     return "Grosor de la muestra: " + thickness_text(grosor) + " micras";
+}
+
+std::optional<OrderThickness> thickness_from_orders(const EntryArray& lon, int count,
+                                                    double indice) {
+    if (count < 3 || !(indice > 0)) return std::nullopt;
+    std::vector<double> lambda;
+    for (int i = 1; i <= count; ++i) lambda.push_back(lon(i));
+    std::sort(lambda.begin(), lambda.end());
+    if (!(lambda.front() > 0)) return std::nullopt;
+    if (std::adjacent_find(lambda.begin(), lambda.end()) != lambda.end()) return std::nullopt;
+    // Least squares of y = 1 / lambda on the order k, about the means.
+    const double m = static_cast<double>(lambda.size());
+    const double k_mean = (m - 1) / 2;
+    double y_mean = 0;
+    for (double l : lambda) y_mean += 1 / l;
+    y_mean /= m;
+    double sxx = 0, sxy = 0;
+    for (std::size_t k = 0; k < lambda.size(); ++k) {
+        const double dx = static_cast<double>(k) - k_mean;
+        sxx += dx * dx;
+        sxy += dx * (1 / lambda[k] - y_mean);
+    }
+    const double b = sxy / sxx;
+    double ssr = 0;
+    for (std::size_t k = 0; k < lambda.size(); ++k) {
+        const double r = 1 / lambda[k] - (y_mean + b * (static_cast<double>(k) - k_mean));
+        ssr += r * r;
+    }
+    const double sigma_b = std::sqrt(ssr / (m - 2) / sxx);
+    OrderThickness t;
+    t.grosor_um = 1 / (2 * indice * std::fabs(b)) / 1000;  // nm -> um
+    t.sigma_um = t.grosor_um * sigma_b / std::fabs(b);
+    t.maxima = count;
+    if (!std::isfinite(t.grosor_um) || !std::isfinite(t.sigma_um)) return std::nullopt;
+    return t;
+}
+
+std::string order_thickness_text(const OrderThickness& t) {
+    // Two significant digits of sigma; four decimals when the maxima lie exactly on a line.
+    int decimals = 4;
+    if (t.sigma_um > 0)
+        decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(t.sigma_um))), 0, 9);
+    return "Grosor por órdenes de interferencia: " + plain_text(t.grosor_um, decimals) + " ± " +
+           plain_text(t.sigma_um, decimals) + " µm (" + bare_text(t.maxima) + " máximos)";
+}
+
+std::string thickness_message(float grosor, const std::optional<OrderThickness>& orders) {
+    std::string text = thickness_message(grosor);
+    if (orders) text += "\n" + order_thickness_text(*orders);
+    return text;
 }
 
 }  // namespace lumo

@@ -8,8 +8,20 @@
 //   Grosor       = mean lambda^2 / (1000 * |delta lambda| * 2 * n)   (nm^2 / nm = nm; / 1000: um)
 // The spacing is taken by its size: the order in which the fringes were marked (towards
 // longer or shorter wavelengths) is not a property of the sample.
+//
+// That laboratory formula treats the maxima as evenly spaced in wavelength. They are evenly
+// spaced in 1 / lambda (2 n d / lambda_k = m0 - k for neighbouring orders), so over a wide range
+// its mean spacing and mean wavelength do not match and it reads low: 3 % for a 2 um film of
+// index 2.4 marked over 400-1000 nm. Its result stays as the laboratory knows it; beside it
+// the thickness from the fringe orders, with no such bias:
+//   sort the M maxima by wavelength and fit 1 / lambda_k = a + b k (k = 0, 1 ...) by least
+//   squares; d = 1 / (2 n |b|), sigma_d = d sigma_b / |b|, sigma_b the slope's standard error
+//   from the residuals (M - 2 degrees of freedom).
+// It assumes that the maxima are neighbouring orders: every fringe of the range marked, none
+// skipped.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "workspace/workspace.h"
@@ -38,5 +50,24 @@ std::string thickness_text(float grosor);
 
 // The box "Grosor de la muestra: <text> micras".
 std::string thickness_message(float grosor);
+
+// The thickness from the orders of the maxima Lon_Maximos(1..count), in micrometres.
+struct OrderThickness {
+    double grosor_um = 0;
+    double sigma_um = 0;
+    int maxima = 0;
+};
+
+// Nothing under 3 maxima, for an index that is not above 0, or when a wavelength is not above
+// 0 or two maxima share one (they cannot be neighbouring orders).
+std::optional<OrderThickness> thickness_from_orders(const EntryArray& lon_maximos, int count,
+                                                    double indice);
+
+// "Grosor por órdenes de interferencia: X ± σ µm (M máximos)": σ to two significant digits and
+// X to the same decimals.
+std::string order_thickness_text(const OrderThickness& t);
+
+// The result box: the laboratory's line and, when there is one, the line of the orders under it.
+std::string thickness_message(float grosor, const std::optional<OrderThickness>& orders);
 
 }  // namespace lumo

@@ -32,6 +32,7 @@ void Ajuste::Command1_Click() {
     }
     ws_.Intervalo_Reloj = interval;
     reloj_.set_interval(interval);
+    ws_.interval_from_duration = false;  // a test scan's own period: interval + 20 ms
     close();
 }
 

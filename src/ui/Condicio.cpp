@@ -62,6 +62,7 @@ void Condicio::Command1_Click() {
     ws_.Lon2 = l2;
     ws_.Intervalo_Reloj = interval;
     reloj_.set_interval(interval);
+    ws_.interval_from_duration = true;
     // The slots take the texts as they stand in the boxes, leading blanks included.
     ws_.Datos_Info(8) = lon1 + " nm" + " - " + lon2 + " nm";
     ws_.Datos_Info(9) = dura + " s";

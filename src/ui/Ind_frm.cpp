@@ -30,7 +30,9 @@ void Ind_frm::Calcular_Grosor_Maximos() {
         const float grosor =
             thickness_from_maxima(ws_.Lon_Maximos, ws_.Num_Max_Pedidos, ws_.Indice_Refraccion);
         ws_.Grosor = grosor;
-        show_message(ws_, prompter_, kTituloResultado, thickness_message(grosor));
+        const auto orders =
+            thickness_from_orders(ws_.Lon_Maximos, ws_.Num_Max_Pedidos, ws_.Indice_Refraccion);
+        show_message(ws_, prompter_, kTituloResultado, thickness_message(grosor, orders));
     } catch (const RunError& e) {
         Mensaje_Error_Fichero(ws_, prompter_, e);
     }

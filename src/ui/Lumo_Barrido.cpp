@@ -2,12 +2,14 @@
 // tick of Reloj (the scan itself is in acquisition/scan.h), with the scan journal
 // and the status line; the recovery of an unsaved scan at start-up; the settings
 // dialogs of the "Barrido" menu and the detector choices of "Detección".
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "acquisition/scan.h"
 #include "acquisition/scan_journal.h"
 #include "acquisition/scan_progress.h"
+#include "acquisition/timer_rule.h"
 #include "files/number_text.h"
 #include "files/run_error.h"
 #include "plot/canvas.h"
@@ -52,6 +54,12 @@ class MainWindowScan final : public ScanWindow {
     Prompter& prompter_;
 };
 
+// The period of the scan's ticks, to the millisecond, for the time left in the status line.
+int tick_period(const Workspace& ws, const Timer& reloj) {
+    return static_cast<int>(std::lround(
+        scan_period_ms(ws.interval_from_duration, ws.Duracion, ws.Num_Puntos, reloj.interval())));
+}
+
 }  // namespace
 
 void Lumo::wire_scan_menu() {
@@ -86,8 +94,8 @@ void Lumo::Menu_Lanzar_Click() {
     // From the start of the sweep every stored point is kept on disk; the journal of
     // the scan before is replaced, as the user chose a new scan.
     journal_.begin(journal_header_of(ws_, pf_.clock));
-    show_scan_status(progress_text(0, static_cast<int>(ws_.Num_Puntos),
-                                   pf_.timer.interval() + kTickAllowanceMs));
+    show_scan_status(
+        progress_text(0, static_cast<int>(ws_.Num_Puntos), tick_period(ws_, pf_.timer)));
 }
 
 void Lumo::Menu_Detener_Click() {
@@ -133,7 +141,7 @@ void Lumo::scan_point_stored(int i, bool traces) {
     const int total = static_cast<int>(ws_.Num_Puntos);
     // The last point: on the disk before "Barrido terminado" waits for the user.
     if (i >= total) journal_.finish(true);
-    show_scan_status(progress_text(i, total, pf_.timer.interval() + kTickAllowanceMs));
+    show_scan_status(progress_text(i, total, tick_period(ws_, pf_.timer)));
 }
 
 void Lumo::show_scan_status(const std::string& text) {
@@ -210,7 +218,7 @@ void Lumo::Menu_Condiciones_Click() {
 }
 
 void Lumo::Menu_NumeroPuntos_Click() {
-    NPuntos dialog(ws_, pf_.prompter);
+    NPuntos dialog(ws_, pf_.prompter, pf_.timer);
     pf_.prompter.show_modal(dialog);
 }
 

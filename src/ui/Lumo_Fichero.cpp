@@ -1,9 +1,9 @@
 // The main window's spectrum file commands and the information dialog.
 #include <string>
 
-#include "files/asc_file.h"
 #include "files/file_io.h"
 #include "files/run_error.h"
+#include "operations/spectrum_file.h"
 #include "plot/canvas.h"
 #include "ui/Info.h"
 #include "ui/Lumo.h"
@@ -66,8 +66,8 @@ void Lumo::Leer_Espectro() {
             return;
         }
         end_zoom();
-        store_spectrum_read(ws_, read);
-        if (read.timing) pf_.timer.set_interval(read.timing->intervalo);
+        if (const auto timing = store_spectrum_read(ws_, read))
+            pf_.timer.set_interval(timing->intervalo);
         if (ws_.Lon1 != *read.lon1 || ws_.Lon2 != *read.lon2) {
             // Another range: clear the plot and renumber the axis. The same range draws the
             // loaded spectrum over the ones shown, to compare them.

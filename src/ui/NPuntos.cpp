@@ -1,13 +1,14 @@
 #include "ui/NPuntos.h"
 
 #include "acquisition/scan_settings.h"
+#include "acquisition/timer_rule.h"
 #include "files/number_text.h"
 #include "ui/messages.h"
 
 namespace lumo {
 
-NPuntos::NPuntos(Workspace& ws, Prompter& prompter)
-    : Form("NPuntos"), ws_(ws), prompter_(prompter) {
+NPuntos::NPuntos(Workspace& ws, Prompter& prompter, Timer& reloj)
+    : Form("NPuntos"), ws_(ws), prompter_(prompter), reloj_(reloj) {
     caption = "";
     size = {0, 0, 6240, 2760};
     default_button = "Command1";
@@ -39,6 +40,17 @@ void NPuntos::Command1_Click() {
     if (!valid_num_puntos(n)) {
         show_message(ws_, prompter_, kTituloAviso, kNumPuntosRefusal);
         return;
+    }
+    if (ws_.interval_from_duration) {
+        // The N points must still span the duration in force: the interval follows the new
+        // count by the same rule, or the count is refused as Condiciones refuses the duration.
+        const std::int32_t interval = timer_interval(ws_.Duracion, n);
+        if (!usable_interval(interval)) {
+            show_message(ws_, prompter_, kTituloAviso, interval_refusal(interval, n));
+            return;
+        }
+        ws_.Intervalo_Reloj = interval;
+        reloj_.set_interval(interval);
     }
     ws_.Num_Puntos = n;
     close();

@@ -55,7 +55,11 @@ struct Workspace {
     double Factor_Amplificador = 0;
     double Duracion = 0;               // s
     std::int32_t Intervalo_Reloj = 0;  // ms
-    double Estado_Barrido = 0;         // 0 idle, 1 scanning
+    // Intervalo_Reloj came from Duracion by the timer rule ("Condiciones", a loaded file,
+    // "Número de puntos" after them), not typed in "Ajuste": the scan then spreads its
+    // points over the duration itself (acquisition/timer_rule.h).
+    bool interval_from_duration = false;
+    double Estado_Barrido = 0;  // 0 idle, 1 scanning
     double Punto_Actual = 0;
     double Tiempo_Fijo = 0, Factor_Barrido = 0;
     float Intervalo_Fijo = 0;

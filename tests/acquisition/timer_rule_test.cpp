@@ -39,5 +39,28 @@ TEST(TimerRule, NoPointsIsADivisionByZero) {
     }
 }
 
+TEST(ScanPeriod, TheDurationOverThePointsOrTheIntervalPlusTwenty) {
+    struct Case {
+        const char* what;
+        bool from_duration;
+        double duracion, n;
+        std::int32_t interval;
+        double period;  // ms
+    };
+    const Case cases[] = {
+        {"400 s over 1500 points", true, 400, 1500, 246, 800.0 / 3},
+        {"110 s over 500 points", true, 110, 500, 200, 220},
+        {"7 s over 3 points", true, 7, 3, 2313, 7000.0 / 3},
+        {"an interval typed by hand", false, 400, 1500, 100, 120},
+        {"no duration yet: the start interval", true, 0, 500, 50, 70},
+        {"no points", true, 110, 0, 200, 220},
+        // The count changed since the rule gave 200 ms (a register of 1000 points loaded).
+        {"an interval the rule no longer gives", true, 110, 1000, 200, 220},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(scan_period_ms(c.from_duration, c.duracion, c.n, c.interval), c.period)
+            << c.what;
+}
+
 }  // namespace
 }  // namespace lumo

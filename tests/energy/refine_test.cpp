@@ -11,8 +11,8 @@
 #include "energy/energy_scale.h"
 #include "energy/peak_fixtures.h"
 #include "energy/peak_model.h"
-#include "files/asc_file.h"
 #include "files/file_io.h"
+#include "operations/spectrum_file.h"
 #include "support/test_data.h"
 
 namespace lumo {

@@ -1,15 +1,14 @@
-// Fuzz target: the spectrum file reader that Cargar uses (parse_spectrum_file), fed any bytes.
+// Fuzz target: the spectrum file's own reader and writer (parse_spectrum_file and
+// spectrum_record_bytes), fed any bytes, with no workspace behind them.
 //
 // Properties beyond "no crash":
 //   - only the run-time errors the reader documents come out: 6 (a number beyond a double or
 //     a float), 9 (a point count that would overrun the tables), 13 (a field that is not a
 //     number), 62 (the file ends before its N intensities);
-//   - a spectrum that loads (with a range whose text can be read back, see fuzz_check.h),
-//     stored as Leer_Espectro stores it, saves and loads again to the same count, range (the
-//     same texts), texts and timing, and to the same intensities as far as 7 significant
-//     digits carry them;
-//   - from then on it is exact: the spectrum loaded from the saved file saves to the same
-//     bytes and loads to the very same values.
+//   - a file that reads whole (with a range whose text can be read back, see fuzz_check.h),
+//     written again from what was read, reads back to the same count, range (the same texts),
+//     texts and intensities as far as 7 significant digits carry them;
+//   - from then on it is exact: the record read from the written file writes the same bytes.
 #include "files/asc_file.h"
 
 #include <cstddef>
@@ -18,28 +17,19 @@
 
 #include "files/number_text.h"
 #include "fuzz_check.h"
-#include "workspace/workspace.h"
 
 namespace {
 
 using namespace lumo;
 
-// The workspace after a load of `read` into one at its start values: the range on screen
-// becomes the file's.
-const Workspace& loaded(const SpectrumFileRead& read, int slot) {
-    Workspace& ws = fuzz::fresh_workspace(slot);
-    store_spectrum_read(ws, read);
-    ws.Lon1 = *read.lon1;
-    ws.Lon2 = *read.lon2;
-    return ws;
-}
-
-std::string saved(const Workspace& ws) {
-    try {
-        return spectrum_file_bytes(ws);
-    } catch (const RunError& e) {
-        FUZZ_CHECK(false, "a loaded spectrum cannot be saved: " + e.description);
-    }
+SpectrumRecord record_of(const SpectrumFileRead& read) {
+    SpectrumRecord r;
+    r.num_puntos = *read.num_puntos;
+    r.lon1 = *read.lon1;
+    r.lon2 = *read.lon2;
+    r.values = read.points;
+    r.texts = read.texts;
+    return r;
 }
 
 }  // namespace
@@ -49,28 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parse_spectrum_file(std::string(reinterpret_cast<const char*>(data), size));
     if (first.error) {
         FUZZ_DOCUMENTED(*first.error, 6, 9, 13, 62);
-        // A file that fails changes nothing in memory.
-        Workspace& ws = fuzz::fresh_workspace(2);
-        ws.Num_Puntos = 3;
-        ws.Lon1_Aux = 400;
-        ws.Espectro(1) = 7;
-        ws.Datos_Info(0) = "antes";
-        ws.Duracion = 110;
-        ws.Intervalo_Reloj = 200;
-        store_spectrum_read(ws, first);
-        FUZZ_CHECK(ws.Num_Puntos == 3 && ws.Lon1_Aux == 400 && ws.Espectro(1) == 7 &&
-                       ws.Espectro(2) == 0 && ws.Datos_Info(0) == "antes" && ws.Duracion == 110 &&
-                       ws.Intervalo_Reloj == 200,
-                   "a read that failed changed the workspace");
         return 0;
     }
     FUZZ_CHECK(first.num_puntos && first.lon1 && first.lon2, "a complete read without its head");
     FUZZ_CHECK(first.points.size() == static_cast<std::size_t>(*first.num_puntos),
                "points read: " + std::to_string(first.points.size()));
+    FUZZ_CHECK(first.texts.size() <= kInfoTexts, std::to_string(first.texts.size()));
 
-    const std::string bytes = saved(loaded(first, 0));
+    const std::string bytes = spectrum_record_bytes(record_of(first));
     const SpectrumFileRead again = parse_spectrum_file(bytes);
-    FUZZ_CHECK(!again.error, "a saved spectrum does not load: " + again.error->description);
+    FUZZ_CHECK(!again.error, "a written record does not read: " + again.error->description);
     FUZZ_CHECK(*again.num_puntos == *first.num_puntos, bare_text(*again.num_puntos));
     FUZZ_CHECK(bare_text(*again.lon1) == bare_text(*first.lon1), bare_text(*again.lon1));
     FUZZ_CHECK(bare_text(*again.lon2) == bare_text(*first.lon2), bare_text(*again.lon2));
@@ -79,24 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "point " + std::to_string(i + 1) + ": " + bare_text(first.points[i]) +
                        " came back as " + bare_text(again.points[i]));
     }
-    FUZZ_CHECK(again.texts.size() == kInfoTexts, std::to_string(again.texts.size()));
-    for (std::size_t k = 0; k < again.texts.size(); ++k) {
-        // Slots the file did not give keep the value they had: empty in a fresh workspace.
-        const std::string expected = k < first.texts.size() ? first.texts[k] : std::string();
-        FUZZ_CHECK(again.texts[k] == expected, "slot " + std::to_string(k) + ": \"" + expected +
-                                                   "\" came back as \"" + again.texts[k] + "\"");
-    }
-    if (first.texts.size() == kInfoTexts) {
-        FUZZ_CHECK(again.timing.has_value() == first.timing.has_value(), "timing lost or gained");
-        if (first.timing) {
-            FUZZ_CHECK(again.timing->intervalo == first.timing->intervalo, "interval");
-            FUZZ_CHECK(bare_text(again.timing->duracion) == bare_text(first.timing->duracion),
-                       "duration");
-        }
-    }
-    const std::string bytes_again = saved(loaded(again, 1));
+    FUZZ_CHECK(again.texts == first.texts, "the texts came back changed");
+    const std::string bytes_again = spectrum_record_bytes(record_of(again));
     const SpectrumFileRead third = parse_spectrum_file(bytes_again);
-    FUZZ_CHECK(!third.error && third.points == again.points, "a saved spectrum reloads changed");
-    FUZZ_CHECK(saved(loaded(third, 2)) == bytes_again, "a saved spectrum saves to other bytes");
+    FUZZ_CHECK(!third.error && third.points == again.points, "a written record reads changed");
+    FUZZ_CHECK(spectrum_record_bytes(record_of(third)) == bytes_again,
+               "a written record writes other bytes");
     return 0;
 }

@@ -19,10 +19,10 @@
 #include <string>
 #include <utility>
 
-#include "files/asc_file.h"
 #include "files/number_text.h"
 #include "fuzz_check.h"
 #include "operations/registers.h"
+#include "operations/spectrum_file.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "point " + std::to_string(i) + ": " + bare_text(reg.values(i)) +
                        " came back as " + bare_text(v));
     }
-    FUZZ_CHECK(read.texts.empty() && !read.timing, "a register file carries no texts");
+    FUZZ_CHECK(read.texts.empty() && !loaded_timing(read), "a register file carries no texts");
 
     // Loaded as Leer_Espectro loads it, copied into the register and saved: twice.
     const std::string second = reloaded_register_bytes(read, r, 1);

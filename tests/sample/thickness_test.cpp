@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "files/run_error.h"
@@ -102,6 +103,82 @@ TEST(ThicknessText, IsCutToSixCharactersUnlessDigitsOrTheExponentWouldGo) {
 
 TEST(ThicknessText, TheResultBoxReadsInMicrometres) {
     EXPECT_EQ(thickness_message(2.835f), "Grosor de la muestra:  2.835 micras");
+}
+
+// Expected values from numpy.polyfit of 1 / lambda on the order, the maxima taken as 32-bit
+// floats as the table keeps them.
+TEST(ThicknessFromOrders, FitsOneOverLambdaAgainstTheOrder) {
+    struct Case {
+        const char* what;
+        EntryArray lon;
+        int count;
+        double indice;
+        double grosor, sigma;
+    };
+    const Case cases[] = {
+        {"evenly spaced in wavelength", maxima({600, 620, 640, 660}), 4, 3.5, 2.8291418200674223,
+         0.056842035444671916},
+        {"marked towards shorter wavelengths", maxima({660, 640, 620, 600}), 4, 3.5,
+         2.8291418200674223, 0.056842035444671916},
+        {"marked in any order", maxima({521, 500, 533, 510}), 4, 2, 6.05501792433443,
+         0.09277215548470227},
+        {"three maxima", maxima({633.2f, 621.9f, 611}), 3, 2.6, 6.702789236373698,
+         0.0006718619197172226},
+        // 2 n d / lambda = m for m = 23 down to 10: a 2 um film of index 2.4 over 400-1000 nm,
+        // where the laboratory's formula reads 3 % low.
+        {"the fringes of a 2 um film",
+         maxima({417.3913f, 436.3636f, 457.1429f, 480, 505.2632f, 533.3333f, 564.7059f, 600, 640,
+                 685.7143f, 738.4615f, 800, 872.7273f, 960}),
+         14, 2.4, 2.0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<OrderThickness> t = thickness_from_orders(c.lon, c.count, c.indice);
+        ASSERT_TRUE(t) << c.what;
+        EXPECT_NEAR(t->grosor_um, c.grosor, 1e-6 * c.grosor) << c.what;
+        EXPECT_NEAR(t->sigma_um, c.sigma, 1e-6 * c.grosor) << c.what;
+        EXPECT_EQ(t->maxima, c.count) << c.what;
+    }
+}
+
+TEST(ThicknessFromOrders, NeedsThreeDistinctMaximaAndAPositiveIndex) {
+    struct Case {
+        const char* what;
+        EntryArray lon;
+        int count;
+        double indice;
+    };
+    const Case cases[] = {
+        {"two maxima", maxima({600, 620}), 2, 3.5},
+        {"one point pressed twice", maxima({600, 620, 620}), 3, 3.5},
+        {"a wavelength of 0", maxima({0, 600, 620}), 3, 3.5},
+        {"a negative wavelength", maxima({-600, 600, 620}), 3, 3.5},
+        {"index 0", maxima({600, 620, 640}), 3, 0},
+        {"negative index", maxima({600, 620, 640}), 3, -3.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(thickness_from_orders(c.lon, c.count, c.indice)) << c.what;
+}
+
+TEST(ThicknessFromOrders, TheLineGivesSigmaToTwoDigitsAndTheThicknessToTheSameDecimals) {
+    struct Case {
+        OrderThickness t;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{2.8291418200674223, 0.056842035444671916, 4}, "2.829 ± 0.057 µm (4 máximos)"},
+        {{6.702789236373698, 0.0006718619197172226, 3}, "6.70279 ± 0.00067 µm (3 máximos)"},
+        {{12.34, 1.26, 20}, "12.3 ± 1.3 µm (20 máximos)"},
+        {{1234.4, 25, 5}, "1234 ± 25 µm (5 máximos)"},
+        // Maxima exactly on a line: four decimals, trailing zeros dropped.
+        {{2.00004, 0, 3}, "2 ± 0 µm (3 máximos)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(order_thickness_text(c.t),
+                  std::string("Grosor por órdenes de interferencia: ") + c.text);
+    EXPECT_EQ(thickness_message(2.835f, OrderThickness{2.829, 0.057, 4}),
+              "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.829 ± "
+              "0.057 µm (4 máximos)");
+    EXPECT_EQ(thickness_message(2.835f, std::nullopt), "Grosor de la muestra:  2.835 micras");
 }
 
 }  // namespace

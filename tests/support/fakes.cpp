@@ -96,7 +96,7 @@ void ScriptedPrompter::run_modeless(Form& form) {
     modeless_forms.push_back(&form);
 }
 
-void ManualTimer::restart(int period_ms, int first) {
+void ManualTimer::restart(double period_ms, int first) {
     period_ = period_ms;
     start_ = clock_.now;
     done_ = 0;
@@ -114,7 +114,7 @@ void ManualTimer::set_enabled(bool on) {
     enabled_ = on;
 }
 
-void ManualTimer::start_schedule(int period_ms) {
+void ManualTimer::start_schedule(double period_ms) {
     enabled_ = true;
     restart(period_ms, 0);
 }

@@ -93,9 +93,9 @@ class ManualTimer : public Timer {
     int interval() const override { return interval_; }
     void set_enabled(bool on) override;
     bool enabled() const override { return enabled_; }
-    void start_schedule(int period_ms) override;
+    void start_schedule(double period_ms) override;
     // The period of the ticks now (interval or schedule period), ms.
-    int period() const { return period_; }
+    double period() const { return period_; }
     // When the next tick is due, s on the clock.
     double next_due() const { return next_due_; }
 
@@ -108,11 +108,11 @@ class ManualTimer : public Timer {
 
   private:
     // Tick k (k = 0, 1 ...) of the present run is due at start_ + (k + first) x period.
-    void restart(int period_ms, int first);
+    void restart(double period_ms, int first);
 
     FixedClock& clock_;
     int interval_ = 50;
-    int period_ = 50;
+    double period_ = 50;
     bool enabled_ = false;
     double start_ = 0;
     long done_ = 0;

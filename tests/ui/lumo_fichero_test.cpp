@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/asc_file.h"
 #include "files/file_io.h"
+#include "operations/spectrum_file.h"
 #include "plot/canvas.h"
 #include "support/display.h"
 #include "support/main_window.h"

@@ -216,7 +216,8 @@ TEST(ThicknessRun, EndsInIndFrmAndShowsTheResult) {
          "3.5",
          2.835f,
          "RESULTADO",
-         "Grosor de la muestra:  2.835 micras",
+         "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.829 ± 0.057 "
+         "µm (4 máximos)",
          3.5},
         {"uneven fringes",
          "4",
@@ -224,7 +225,8 @@ TEST(ThicknessRun, EndsInIndFrmAndShowsTheResult) {
          "2",
          6.051273f,
          "RESULTADO",
-         "Grosor de la muestra:  6.051 micras",
+         "Grosor de la muestra:  6.051 micras\nGrosor por órdenes de interferencia: 6.055 ± 0.093 "
+         "µm (4 máximos)",
          2},
         {"marked downwards",
          "4",
@@ -232,7 +234,8 @@ TEST(ThicknessRun, EndsInIndFrmAndShowsTheResult) {
          "3.5",
          2.835f,
          "RESULTADO",
-         "Grosor de la muestra:  2.835 micras",
+         "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.829 ± 0.057 "
+         "µm (4 máximos)",
          3.5},
         {"three fringes",
          "3",
@@ -240,7 +243,8 @@ TEST(ThicknessRun, EndsInIndFrmAndShowsTheResult) {
          "2.6 ",
          6.703487f,
          "RESULTADO",
-         "Grosor de la muestra:  6.703 micras",
+         "Grosor de la muestra:  6.703 micras\nGrosor por órdenes de interferencia: 6.70279 ± "
+         "0.00067 µm (3 máximos)",
          2.6},
         {"one maximum",
          "1",

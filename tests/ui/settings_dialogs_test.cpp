@@ -127,7 +127,8 @@ TEST(Condicio, ReprintsTheAxisNumbersAndKeepsTheCanvas) {
     EXPECT_EQ(text_strings(w.lumo.surface()), numbers);
 }
 
-TEST(Condicio, TheIntervalKeepsTheNumberOfPointsItWasComputedFor) {
+// The points must still span the duration typed: 110 s over 1000 points, 90 ms a point.
+TEST(Condicio, TheIntervalFollowsANewNumberOfPointsOverTheSameDuration) {
     MainWindow w;
     open_condicio(w, "110", " 0", " 500");
     ASSERT_TRUE(w.lumo.choose_menu("Menu_Condiciones"));
@@ -137,7 +138,8 @@ TEST(Condicio, TheIntervalKeepsTheNumberOfPointsItWasComputedFor) {
     });
     ASSERT_TRUE(w.lumo.choose_menu("Menu_NumeroPuntos"));
     EXPECT_EQ(w.ws.Num_Puntos, 1000);
-    EXPECT_EQ(w.timer().interval(), 200);
+    EXPECT_EQ(w.timer().interval(), 90);
+    EXPECT_EQ(w.ws.Intervalo_Reloj, 90);
 }
 
 TEST(NPuntos, TakesAWholeNumberFrom1To5000AndRefusesTheRest) {
