@@ -267,8 +267,8 @@ TEST(ComediCard, AReadingIsTheRawValueInVoltsThroughTheChosenRangeAndReference) 
         float volts;  // by hand: min + (max - min) * raw / maxdata, as a float
     };
     const Case cases[] = {
-        // -5 + 10 * 49152 / 65535 = 2.500038147554742
-        {"/dev/comedi0", 3, 1, 49152, ComediReference::Ground, 0, 2.500038147554742f},
+        // -5 + 10 * 49152 / 65535 = 2.500114442664225
+        {"/dev/comedi0", 3, 1, 49152, ComediReference::Ground, 0, 2.500114442664225f},
         // -10 + 20 * 1 / 65535 = -9.999694819562066
         {"/dev/comedi0=dif", 7, 0, 1, ComediReference::Differential, 0, -9.999694819562066f},
         // 0 + 5 * 4094 / 4095 = 4.998778998778999, on subdevice 1

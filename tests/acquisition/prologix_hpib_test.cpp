@@ -97,7 +97,6 @@ TEST_P(PrologixLink, AddressIsSentOnlyWhenItChangesAndResetAndClearAreAdapterCom
     Rig rig(GetParam());
     std::int16_t handle = 0;
     ASSERT_EQ(rig.hpib->HpibOpen(7, handle), kNoError);
-    rig.emulator.clear_received();
     float value = 0;
     EXPECT_EQ(rig.hpib->HpibReset(handle, 7), kNoError);
     EXPECT_EQ(rig.hpib->HpibClear(handle, 7), kNoError);
@@ -105,7 +104,9 @@ TEST_P(PrologixLink, AddressIsSentOnlyWhenItChangesAndResetAndClearAreAdapterCom
     EXPECT_EQ(rig.hpib->HpibEnter(handle, 723, value), kNoError);
     EXPECT_EQ(rig.hpib->HpibOutputs(handle, 723, "X2", 2), kNoError);
     EXPECT_EQ(rig.hpib->HpibEnter(handle, 723, value), kNoError);
-    EXPECT_EQ(rig.emulator.received(), "++ifc\n++clr\n++addr 23\nX1\n++read eoi\nX2\n++read eoi\n");
+    EXPECT_EQ(rig.emulator.received(),
+              PrologixHpib::open_commands(50) +
+                  "++ifc\n++clr\n++addr 23\nX1\n++read eoi\nX2\n++read eoi\n");
     EXPECT_EQ(rig.hpib->HpibClose(handle), kNoError);
     EXPECT_EQ(rig.hpib->HpibOutputs(handle, 723, "X1", 2), kInvalidHandle);
 }
@@ -206,7 +207,6 @@ TEST(PrologixHpib, CallsAreCheckedBeforeAnythingIsSent) {
     std::int16_t handle = 0;
     EXPECT_EQ(rig.hpib->HpibOpen(8, handle), kInvalidAddress);
     ASSERT_EQ(rig.hpib->HpibOpen(7, handle), kNoError);
-    rig.emulator.clear_received();
     struct Case {
         std::int16_t handle;
         std::int32_t address;
@@ -228,7 +228,11 @@ TEST(PrologixHpib, CallsAreCheckedBeforeAnythingIsSent) {
     EXPECT_EQ(rig.hpib->HpibReset(handle, 6), kInvalidAddress);
     float value = 0;
     EXPECT_EQ(rig.hpib->HpibEnter(handle, 700 + 31, value), kInvalidAddress);
-    EXPECT_EQ(rig.emulator.received(), "");
+    // A last call that goes through shows that nothing else went before it.
+    EXPECT_EQ(rig.hpib->HpibOutputs(handle, 716, "?1", 2), kNoError);
+    EXPECT_EQ(rig.hpib->HpibEnter(handle, 716, value), kNoError);
+    EXPECT_EQ(rig.emulator.received(),
+              PrologixHpib::open_commands(50) + "++addr 16\n?1\n++read eoi\n");
 }
 
 TEST(PrologixHpib, MessagesNeverReachTheAdapterAsCommands) {

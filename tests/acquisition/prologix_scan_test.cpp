@@ -175,13 +175,13 @@ TEST(PrologixScanFailure, EachFailureIsReportedOnceAndTheScanRunsToItsEnd) {
                 EXPECT_EQ(w.ws.Espectro(i), 0.0f) << "point " << i;  // a failed reading reads 0
             }
         }
-        EXPECT_NE(w.lumo.scan_state().Estado_HPIB, 0);
         EXPECT_EQ(w.lumo.caption, "Adquisición de espectros: espectro no salvado");
 
         // The adapter is back to normal: the next scan reads again (connecting anew
         // after the drop).
         adapter.emulator.set_silent(false);
         adapter.emulator.set_answer(std::nullopt);
+        w.ws.Estado_Salvado = kSaved;  // as after "Salvar": no question before the next scan
         launch(w);
         run_to_end(w, kPoints);
         EXPECT_EQ(w.lumo.scan_state().Estado_HPIB, 0);

@@ -159,7 +159,7 @@ void PrologixEmulator::line(const std::string& text, bool command) {
         bus_.HpibReset(handle_, kHpibSelectCode);
     } else if (text == "++clr") {
         bus_.HpibClear(handle_, kHpibSelectCode);
-    } else if (text.rfind("++read", 0) == 0) {
+    } else if (text == "++read" || text.rfind("++read ", 0) == 0) {
         ++reads_;
         if (reads_ == drop_at_) {
             drop();
