@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev
   qt6-translations-l10n
-  libsodium-dev libceres-dev
+  libsodium-dev libceres-dev libcomedi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3-numpy python3-scipy

@@ -9,6 +9,10 @@
 //   --muestra NAME      the sample the simulated detectors look at (else
 //                       LUMO_MUESTRA; with LUMO_PRESION, LUMO_ESPESOR, LUMO_INDICE
 //                       and LUMO_GAP, acquisition/sample_settings.h)
+//   --hpib SPEC         the HP-IB bus: simulado, prologix:HOST[:PORT] or
+//                       prologix:/dev/ttyUSB0 (else LUMO_HPIB); --hpib-timeout MS
+//   --tarjeta SPEC      the card: simulada or comedi:/dev/comedi0[,...] (else
+//                       LUMO_TARJETA); workspace/settings_backends.h
 //   --help
 // At start-up a scan journal left by a run that did not save its scan is offered
 // back (acquisition/journal_file.h, in $XDG_STATE_HOME/lumo).
@@ -25,9 +29,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "acquisition/card/card_backend.h"
 #include "acquisition/card/simulated_card.h"
+#include "acquisition/hpib/hpib_backend.h"
 #include "acquisition/hpib/simulated_hpib.h"
 #include "acquisition/instruments.h"
 #include "acquisition/journal_file.h"
@@ -40,6 +47,7 @@
 #include "ui/Lumo.h"
 #include "workspace/password.h"
 #include "workspace/settings.h"
+#include "workspace/settings_backends.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -53,28 +61,50 @@ bool has_display() {
 }
 
 void usage() {
-    std::cout << "Uso: lumo [--ini FICHERO] [--muestra MUESTRA] [--screenshot IMAGEN.png]\n"
-                 "            [--set-password]\n"
-                 "  --ini FICHERO         fichero de configuración (si no: LUMO_INI, o\n"
-                 "                        $XDG_CONFIG_HOME/lumo/lumo.ini)\n"
-                 "  --muestra MUESTRA     muestra que ven los detectores simulados (si no:\n"
-                 "                        LUMO_MUESTRA; por omisión lineas):\n"
-                 "                          rubi    fotoluminiscencia del rubí (líneas R1 y R2)\n"
-                 "                          neon    lámpara de calibración de neón\n"
-                 "                          capa    transmisión de una capa fina semiconductora\n"
-                 "                          lineas  fondo con líneas inventadas\n"
-                 "  --screenshot IMAGEN   dibuja la ventana principal en IMAGEN.png y termina\n"
-                 "  --set-password        lee de la entrada estándar la contraseña del diálogo\n"
-                 "                        de parámetros y guarda su resumen junto al fichero\n"
-                 "                        de configuración\n"
-                 "Variables de entorno de las muestras simuladas:\n"
-                 "  LUMO_PRESION   presión sobre el rubí, GPa (0 a 150; 0)\n"
-                 "  LUMO_ESPESOR   espesor de la capa, µm (más de 0, hasta 1000; 2)\n"
-                 "  LUMO_INDICE    índice de refracción de la capa (1 a 10; 3.5)\n"
-                 "  LUMO_GAP       gap de la capa, eV (0.1 a 10; 1.42)\n"
-                 "Cada punto de un barrido se guarda al medirse en\n"
-                 "$XDG_STATE_HOME/lumo/barrido.diario (si no: ~/.local/state/lumo); si el\n"
-                 "programa se cierra sin salvar el espectro, al arrancar ofrece recuperarlo.\n";
+    std::cout
+        << "Uso: lumo [--ini FICHERO] [--muestra MUESTRA] [--screenshot IMAGEN.png]\n"
+           "            [--hpib BUS] [--hpib-timeout MS] [--tarjeta TARJETA] [--set-password]\n"
+           "  --ini FICHERO         fichero de configuración (si no: LUMO_INI, o\n"
+           "                        $XDG_CONFIG_HOME/lumo/lumo.ini)\n"
+           "  --muestra MUESTRA     muestra que ven los detectores simulados (si no:\n"
+           "                        LUMO_MUESTRA; por omisión lineas):\n"
+           "                          rubi    fotoluminiscencia del rubí (líneas R1 y R2)\n"
+           "                          neon    lámpara de calibración de neón\n"
+           "                          capa    transmisión de una capa fina semiconductora\n"
+           "                          lineas  fondo con líneas inventadas\n"
+           "  --hpib BUS            bus HP-IB (si no: LUMO_HPIB; por omisión simulado):\n"
+           "                          prologix:EQUIPO[:PUERTO]  adaptador GPIB-Ethernet\n"
+           "                                                    (puerto 1234 por omisión)\n"
+           "                          prologix:/dev/ttyUSB0     adaptador GPIB-USB\n"
+           "                        código de selección 7 = el adaptador; la dirección\n"
+           "                        7dd es la dirección GPIB dd del instrumento\n"
+           "  --hpib-timeout MS     espera del adaptador por cada lectura, 1 a 3000 ms\n"
+           "                        (si no: LUMO_HPIB_TIMEOUT; 1000)\n"
+           "  --tarjeta TARJETA     tarjeta de entradas analógicas (si no: LUMO_TARJETA;\n"
+           "                        por omisión simulada):\n"
+           "                          comedi:/dev/comedi0[,/dev/comedi1...]\n"
+           "                        tras cada dispositivo, =masa, =comun o =dif elige\n"
+           "                        la referencia de las entradas\n"
+           "  Si el bus o la tarjeta no se pueden usar, Lumo lo avisa al arrancar y\n"
+           "  sigue con el simulado, y la línea de estado lo recuerda.\n"
+           "  Conexiones: GPIB-Ethernet: el adaptador en la red del laboratorio, con\n"
+           "  dirección IP fija; GPIB-USB: el usuario en el grupo dialout; en ambos el\n"
+           "  cable GPIB al HPIB-BC (dirección 16) y al HPIB-LCK (dirección 23).\n"
+           "  Comedi: el módulo del controlador cargado (comedi_config si la tarjeta\n"
+           "  no es PCI/USB) y el usuario en el grupo iocard; la señal a la entrada\n"
+           "  analógica que se elija en Detección > Tarjeta > PCL.\n"
+           "  --screenshot IMAGEN   dibuja la ventana principal en IMAGEN.png y termina\n"
+           "  --set-password        lee de la entrada estándar la contraseña del diálogo\n"
+           "                        de parámetros y guarda su resumen junto al fichero\n"
+           "                        de configuración\n"
+           "Variables de entorno de las muestras simuladas:\n"
+           "  LUMO_PRESION   presión sobre el rubí, GPa (0 a 150; 0)\n"
+           "  LUMO_ESPESOR   espesor de la capa, µm (más de 0, hasta 1000; 2)\n"
+           "  LUMO_INDICE    índice de refracción de la capa (1 a 10; 3.5)\n"
+           "  LUMO_GAP       gap de la capa, eV (0.1 a 10; 1.42)\n"
+           "Cada punto de un barrido se guarda al medirse en\n"
+           "$XDG_STATE_HOME/lumo/barrido.diario (si no: ~/.local/state/lumo); si el\n"
+           "programa se cierra sin salvar el espectro, al arrancar ofrece recuperarlo.\n";
 }
 
 // Switches the terminal's echo off while it lives, so a typed password is not
@@ -134,6 +164,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const lumo::BackendSettings backends = lumo::resolve_backend_settings(args, environment);
+    for (const std::string& error : {backends.error, lumo::hpib_setting_error(backends.hpib),
+                                     lumo::card_setting_error(backends.tarjeta)}) {
+        if (error.empty()) continue;
+        std::cerr << "lumo: " << error << "\n";
+        return 2;
+    }
+
     if (!screenshot.empty() && !has_display()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (screenshot.empty() && !has_display()) {
         std::cerr << "lumo: no hay pantalla gráfica (DISPLAY no está definido); para arrancarlo "
@@ -166,11 +204,30 @@ int main(int argc, char** argv) {
     card_options.sample = light;
     lumo::SimulatedCardDriver card(std::move(card_options));
 
-    lumo::Lumo main_window(*workspace, platform, lumo::Instruments{hpib, card}, settings);
+    // A real back end where the settings ask for one and it starts; else the simulated one,
+    // said once in a message and for the whole run in the status line.
+    const lumo::HpibBackend hpib_backend =
+        lumo::open_hpib_backend(backends.hpib, backends.hpib_timeout_ms);
+    const lumo::CardBackend card_backend = lumo::open_card_backend(backends.tarjeta);
+    lumo::HpibLibrary& hpib_in_use = hpib_backend.library ? *hpib_backend.library : hpib;
+    lumo::CardDriver& card_in_use = card_backend.driver ? *card_backend.driver : card;
+    std::vector<std::string> backend_messages;
+    std::string backend_notice;
+    for (const auto& [message, status] : {std::pair{hpib_backend.message, hpib_backend.status},
+                                          std::pair{card_backend.message, card_backend.status}}) {
+        if (message.empty()) continue;
+        std::cerr << "lumo: " << message << "\n";
+        backend_messages.push_back(message);
+        backend_notice += (backend_notice.empty() ? "" : " · ") + status;
+    }
+
+    lumo::Lumo main_window(*workspace, platform, lumo::Instruments{hpib_in_use, card_in_use},
+                           settings);
     lumo::SimulatedMonochromator monochromator(clock, *workspace, main_window.scan_state(), timer);
     hpib.set_monochromator(&monochromator);
     card.set_monochromator(&monochromator);
     main_window.load();
+    main_window.set_instrument_notice(backend_notice);
     lumo::qt::FormView view(main_window);
     QObject::connect(&view, &lumo::qt::FormView::closed, &app, [] { QCoreApplication::exit(0); });
 
@@ -195,7 +252,9 @@ int main(int argc, char** argv) {
         view.setGeometry(screen->availableGeometry());
     view.showMaximized();
     // Once the window is up: a scan that a previous run did not save is offered back.
-    QTimer::singleShot(0, &view, [&main_window] {
+    QTimer::singleShot(0, &view, [&main_window, &backend_messages] {
+        for (const std::string& message : backend_messages)
+            main_window.dispatch([&] { main_window.Mensaje("AVISO", message); });
         main_window.dispatch([&main_window] { main_window.recover_unsaved_scan(); });
         lumo::qt::FormView::sync_all();
     });

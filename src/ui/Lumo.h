@@ -88,6 +88,9 @@ class Lumo : public Form {
     void end_scan_journal();
     // A tick stored point i (with its traces when `traces`): journal and status line.
     void scan_point_stored(int i, bool traces);
+    // A text the status line keeps for the whole run, after whatever the scan shows
+    // there: that an instrument back end is simulated although a real one was asked for.
+    void set_instrument_notice(const std::string& text);
     // --- end of scan and scan settings ---------------------------------------
 
     // --- Files and registers (Lumo_Fichero.cpp, Lumo_Registros.cpp) ----------
@@ -201,6 +204,7 @@ class Lumo : public Form {
     Platform& pf_;
     Settings settings_;
     ScanJournal journal_{settings_.journal_dir};  // after settings_
+    std::string instrument_notice_;
     void show_scan_status(const std::string& text);
 };
 

@@ -148,6 +148,13 @@ void Lumo::show_scan_status(const std::string& text) {
     Control& line = control("Barra_Estado");
     line.caption = text;
     if (!journal_.failure().empty()) line.caption += " · " + no_backup_text(journal_.failure());
+    if (!instrument_notice_.empty())
+        line.caption += (line.caption.empty() ? "" : " · ") + instrument_notice_;
+}
+
+void Lumo::set_instrument_notice(const std::string& text) {
+    instrument_notice_ = text;
+    show_scan_status("");
 }
 
 void Lumo::discard_scan_journal() {
