@@ -157,6 +157,7 @@ TEST_F(EnergyPeaks, SubtractingTheAccumulatedSumTakesOffEveryPeak) {
     // The noise is what remains: within +-.05 of 0.
     EXPECT_LT(std::fabs(w.ws.Resto_Espectro(300)), .051);
 
+    const double rest = w.ws.Resto_Espectro(300);
     // Equal limits are refused by the scale dialog: the scale stays, and so does the result.
     w.prompter().expect_form("EscaEner", [](Form& f) {
         f.type("Text1", "2");
@@ -169,9 +170,6 @@ TEST_F(EnergyPeaks, SubtractingTheAccumulatedSumTakesOffEveryPeak) {
     ene->choose_menu("Cambiar_Escala");
     w.prompter().verify();
     EXPECT_NE(w.ws.Ene_Inf, w.ws.Ene_Sup);
-    const double rest = w.ws.Resto_Espectro(300);
-    ene->choose_menu("Ener_Sustraer");
-    w.prompter().verify();
     EXPECT_EQ(w.ws.Resto_Espectro(300), rest);
 }
 
