@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +160,12 @@ int main(int argc, char** argv) {
     const lumo::SampleSettingsResult sample = lumo::resolve_sample_settings(args, environment);
     if (!sample.error.empty()) {
         std::cerr << "lumo: " << sample.error << "\n";
+        // Started from a desktop nobody reads standard error: the same text in a box.
+        if (screenshot.empty() && has_display()) {
+            QApplication app(argc, argv);
+            lumo::qt::install_spanish_translations(app);
+            lumo::qt::QtPrompter().message("MENSAJE DE ERROR", sample.error, lumo::Buttons::Ok);
+        }
         return 2;
     }
 
@@ -246,11 +251,7 @@ int main(int argc, char** argv) {
         app.exec();
         return status;
     }
-    // Without a window manager (a bare X server) maximising does nothing: the
-    // window then takes the screen's available area itself.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        view.setGeometry(screen->availableGeometry());
-    view.showMaximized();
+    lumo::qt::show_maximised(view, view.size());
     // Once the window is up: a scan that a previous run did not save is offered back.
     QTimer::singleShot(0, &view, [&main_window, &backend_messages] {
         for (const std::string& message : backend_messages)

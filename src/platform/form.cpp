@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <utility>
 
@@ -61,6 +62,8 @@ void Form::load() {
     if (loaded_) return;
     loaded_ = true;
     closed_ = false;
+    // Every entry of the menu bar can be reached by keyboard once the menus are complete.
+    assign_mnemonics(menu_);
     if (on_load) dispatch(on_load);
 }
 
@@ -141,6 +144,44 @@ bool Form::choose_menu(std::string_view name) {
         if (!m->enabled || !m->visible) return false;
     dispatch(path.back()->on_click);
     return true;
+}
+
+namespace {
+const MenuItem* with_shortcut(const std::vector<MenuItem>& items, std::string_view keys) {
+    for (const MenuItem& m : items) {
+        if (!m.shortcut.empty() && m.shortcut == keys) return &m;
+        if (const MenuItem* found = with_shortcut(m.children, keys)) return found;
+    }
+    return nullptr;
+}
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+}  // namespace
+
+bool Form::press_shortcut(std::string_view keys) {
+    const MenuItem* m = with_shortcut(menu_, keys);
+    return m && choose_menu(m->name);
+}
+
+void assign_mnemonics(std::vector<MenuItem>& items) {
+    std::string used;
+    for (const MenuItem& m : items)
+        if (m.mnemonic) used += lower(m.mnemonic);
+    for (MenuItem& m : items) {
+        if (!m.mnemonic) {
+            for (char c : m.caption) {
+                // Bytes of accented letters (UTF-8) are above 127 and never taken.
+                if (static_cast<unsigned char>(c) > 127 ||
+                    !std::isalnum(static_cast<unsigned char>(c)))
+                    continue;
+                if (used.find(lower(c)) != std::string::npos) continue;
+                m.mnemonic = c;
+                used += lower(c);
+                break;
+            }
+        }
+        assign_mnemonics(m.children);
+    }
 }
 
 const Control* Form::return_button() const {

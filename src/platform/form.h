@@ -84,7 +84,21 @@ struct MenuItem {
     bool visible = true;
     std::function<void()> on_click;
     std::vector<MenuItem> children;
+    // The keyboard. `mnemonic`: the letter of the caption (an ASCII letter or digit, as it
+    // stands in the caption) that opens the entry with Alt from the menu bar, or alone inside
+    // its open menu; the view underlines it, the caption's text stays as it is. 0 until
+    // assign_mnemonics gives one. `shortcut`: keys that run the item from anywhere in its
+    // window ("Ctrl+O", "F5"), shown beside the caption.
+    char mnemonic = 0;
+    std::string shortcut;
+    // An item that stands for a choice: the view shows a check mark while this says true.
+    std::function<bool()> checked;
 };
+
+// Gives every entry without a mnemonic the first letter or digit of its caption that no
+// entry beside it uses yet (case does not matter), through the whole tree; an entry whose
+// caption has none left keeps 0.
+void assign_mnemonics(std::vector<MenuItem>& items);
 
 class Form {
   public:
@@ -149,6 +163,9 @@ class Form {
     bool select(std::string_view name, int item, int index = -1);
     bool lose_focus(std::string_view name, int index = -1);
     bool choose_menu(std::string_view name);
+    // A menu shortcut pressed in the window ("Ctrl+O"): runs the item that carries it, as
+    // choose_menu does; false when no item carries it or it cannot run.
+    bool press_shortcut(std::string_view keys);
     // Return and Escape, as the user presses them anywhere in the form; false when the form
     // takes no such key.
     bool press_return();

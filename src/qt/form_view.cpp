@@ -5,17 +5,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -23,7 +28,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "qt/fit_text.h"
 #include "qt/form_render.h"
 #include "qt/render.h"
 
@@ -61,6 +68,70 @@ Qt::CursorShape cursor_shape(MousePointer p) {
 QString colour_css(Color c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b); }
 }  // namespace
 
+// A text box. The form's text is the box's whole text; while the box does not hold the
+// focus and a number in exponent form is too wide for it, the box shows the number with
+// fewer mantissa digits and its exponent whole, and offers the whole text as its tooltip.
+// With the focus it shows the whole text, so the user edits what the form holds.
+class TextBoxWidget : public QLineEdit {
+  public:
+    explicit TextBoxWidget(QWidget* parent) : QLineEdit(parent) {
+        // Connected before the view's own handler: what the user types is the whole text.
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { whole_ = t; });
+    }
+    const QString& whole_text() const { return whole_; }
+    void set_whole_text(const QString& t) {
+        whole_ = t;
+        show_text(true);
+    }
+    void set_declared_tooltip(const QString& t) {
+        if (declared_tip_ == t) return;
+        declared_tip_ = t;
+        show_text(false);
+    }
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        show_text(false);
+        QLineEdit::focusInEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        show_text(false);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QLineEdit::resizeEvent(e);
+        show_text(false);
+    }
+
+  private:
+    // `from_program`: a text the program put in, shown from its start even with the focus.
+    void show_text(bool from_program) {
+        QString shown = whole_;
+        if (!hasFocus() && width() > 0) {
+            const QMargins m = textMargins();
+            const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+            // Qt keeps two more pixels of margin on each side of a line edit's text.
+            const int room = contentsRect().width() - m.left() - m.right() - 2 * frame - 4;
+            const QFontMetrics metrics = fontMetrics();
+            shown = QString::fromStdString(
+                fit_number_text(whole_.toStdString(), [&](const std::string& t) {
+                    return metrics.horizontalAdvance(QString::fromStdString(t)) <= room;
+                }));
+        }
+        if (text() != shown) {
+            setText(shown);
+            setCursorPosition(0);
+        } else if (from_program) {
+            setCursorPosition(0);
+        }
+        const QString tip = shown != whole_ ? whole_ : declared_tip_;
+        if (toolTip() != tip) setToolTip(tip);
+    }
+
+    QString whole_;
+    QString declared_tip_;
+};
+
 // The panel under the menu bar: the form's face, with its background and the
 // texts printed on it, on which the controls stand at their scaled places.
 class Panel : public QWidget {
@@ -87,8 +158,20 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     layout->setSpacing(0);
     if (!form_.menu().empty()) {
         menu_bar_ = new QMenuBar(this);
+        // Every entry gets its letter even when the form was never loaded (a test's view).
+        assign_mnemonics(form_.menu());
         build_menu(nullptr, form_.menu());
         layout->setMenuBar(menu_bar_);
+        // F10 opens the first menu of the bar, as in the usual desktops.
+        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+        connect(f10, &QShortcut::activated, this, [this] {
+            for (QAction* a : menu_bar_->actions()) {
+                if (a->isVisible() && a->isEnabled() && a->menu()) {
+                    menu_bar_->setActiveAction(a);
+                    return;
+                }
+            }
+        });
     }
     panel_ = new Panel(*this);
     layout->addWidget(panel_);
@@ -118,19 +201,40 @@ double FormView::px_per_twip() const {
     return std::max(1.0 / 15.0 / 2, std::min(sx, sy));
 }
 
+QString menu_text(const MenuItem& m) {
+    // Qt takes "&" as the mark of the letter to underline: a caption's own "&" is doubled.
+    QString caption = q(m.caption);
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!m.mnemonic) return caption;
+    const QChar letter = QLatin1Char(m.mnemonic);
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (caption[i].toLower() == letter.toLower()) return caption.insert(i, QLatin1Char('&'));
+    }
+    return caption;
+}
+
 void FormView::build_menu(QMenu* parent_menu, std::vector<MenuItem>& items) {
     for (MenuItem& m : items) {
         if (!m.children.empty()) {
             QMenu* sub =
-                parent_menu ? parent_menu->addMenu(q(m.caption)) : menu_bar_->addMenu(q(m.caption));
+                parent_menu ? parent_menu->addMenu(menu_text(m)) : menu_bar_->addMenu(menu_text(m));
             sub->setObjectName(q(m.name));
             menus_[q(m.name)] = sub;
             build_menu(sub, m.children);
             continue;
         }
         QAction* a =
-            parent_menu ? parent_menu->addAction(q(m.caption)) : menu_bar_->addAction(q(m.caption));
+            parent_menu ? parent_menu->addAction(menu_text(m)) : menu_bar_->addAction(menu_text(m));
         a->setObjectName(q(m.name));
+        if (!m.shortcut.empty()) {
+            a->setShortcut(QKeySequence(q(m.shortcut)));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        a->setCheckable(static_cast<bool>(m.checked));
         actions_[q(m.name)] = a;
         const std::string name = m.name;
         connect(a, &QAction::triggered, this,
@@ -184,7 +288,7 @@ void FormView::build_controls() {
                 break;
             }
             case ControlKind::TextBox: {
-                auto* e = new QLineEdit(parent);
+                auto* e = new TextBoxWidget(parent);
                 connect(e, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
                     forward([=, this] { form_.type(name, t.toStdString(), index); });
                 });
@@ -284,7 +388,11 @@ void FormView::sync() {
         b.widget->setVisible(c.visible);
         b.widget->setEnabled(c.enabled);
         b.widget->setCursor(cursor_shape(c.pointer));
-        if (b.widget->toolTip() != q(c.tooltip)) b.widget->setToolTip(q(c.tooltip));
+        auto* box = dynamic_cast<TextBoxWidget*>(b.widget);
+        if (box)
+            box->set_declared_tooltip(q(c.tooltip));
+        else if (b.widget->toolTip() != q(c.tooltip))
+            b.widget->setToolTip(q(c.tooltip));
         // The colours belong to the control alone: a frame's caption colour
         // must not reach the lists it holds.
         QString style;
@@ -292,13 +400,10 @@ void FormView::sync() {
         if (c.back) style += QStringLiteral("background-color:%1;").arg(colour_css(*c.back));
         if (!style.isEmpty()) style = QStringLiteral("#%1{%2}").arg(b.widget->objectName(), style);
         if (b.widget->styleSheet() != style) b.widget->setStyleSheet(style);
-        if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
-            if (e->text() != q(c.text)) {
-                // A text the program puts into a box is shown from its start, whether or not
-                // the box has the focus (what the user types is already the box's text).
-                e->setText(q(c.text));
-                e->setCursorPosition(0);
-            }
+        if (box) {
+            // A text the program puts into a box is shown from its start, whether or not
+            // the box has the focus (what the user types is already the box's text).
+            if (box->whole_text() != q(c.text)) box->set_whole_text(q(c.text));
         } else if (auto* l = qobject_cast<QLabel*>(b.widget)) {
             if (l->text() != q(c.caption)) {
                 l->setText(q(c.caption));
@@ -333,11 +438,12 @@ void FormView::sync() {
     std::function<void(std::vector<MenuItem>&)> sync_menu = [&](std::vector<MenuItem>& items) {
         for (MenuItem& m : items) {
             if (QAction* a = actions_.value(q(m.name))) {
-                a->setText(q(m.caption));
+                if (a->text() != menu_text(m)) a->setText(menu_text(m));
                 a->setEnabled(m.enabled);
                 a->setVisible(m.visible);
+                if (m.checked) a->setChecked(m.checked());
             } else if (QMenu* sub = menus_.value(q(m.name))) {
-                sub->setTitle(q(m.caption));
+                if (sub->title() != menu_text(m)) sub->setTitle(menu_text(m));
                 sub->setEnabled(m.enabled);
                 sub->menuAction()->setVisible(m.visible);
                 sync_menu(m.children);
@@ -418,7 +524,38 @@ void FormView::keyPressEvent(QKeyEvent* e) {
 
 void FormView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // A dialog opens ready for typing: the keyboard in its first box (the highest on the
+    // face, then the leftmost), its text selected so that typing replaces it. A window with
+    // a menu bar keeps the focus itself, so its read-outs never hold the keyboard.
+    if (QLineEdit* first = form_.menu().empty() ? first_box() : nullptr) {
+        first->setFocus(Qt::TabFocusReason);
+        first->selectAll();
+        return;
+    }
     setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit* FormView::first_box() const {
+    QLineEdit* best = nullptr;
+    std::pair<int, int> best_at{0, 0};
+    for (const Bound& b : bound_) {
+        const Control& c = *b.control;
+        auto* box = qobject_cast<QLineEdit*>(b.widget);
+        if (!box || !c.visible || !c.enabled) continue;
+        std::pair<int, int> at{c.place.top, c.place.left};
+        if (!c.container.empty()) {
+            if (const Control* f = form_.find(c.container)) {
+                if (!f->visible || !f->enabled) continue;
+                at.first += f->place.top;
+                at.second += f->place.left;
+            }
+        }
+        if (!best || at < best_at) {
+            best = box;
+            best_at = at;
+        }
+    }
+    return best;
 }
 
 QWidget* FormView::widget_for(const std::string& name, int index) const {
@@ -442,13 +579,37 @@ void CanvasWidget::refresh() {
     }
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (!control_.canvas) return;
+void CanvasWidget::bring_picture_up_to_date() {
+    const Surface& s = *control_.canvas;
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
     // Texts on the canvas keep their size relative to it.
     const double design_px = control_.place.width / 15.0;
-    paint_canvas(p, *control_.canvas, QRectF(rect()), 1.0,
-                 design_px > 0 ? width() / design_px : 1.0);
+    const double text_scale = design_px > 0 ? width() / design_px : 1.0;
+    const QRectF area(QPointF(0, 0), QSizeF(size()));
+    const bool whole = picture_.size() != pixels || picture_.devicePixelRatio() != dpr ||
+                       picture_erasures_ != s.erasures() || picture_back_ != s.background() ||
+                       picture_items_ > s.items().size();
+    if (whole) {
+        if (picture_.size() != pixels) picture_ = QImage(pixels, QImage::Format_RGB32);
+        picture_.setDevicePixelRatio(dpr);
+        QPainter p(&picture_);
+        paint_canvas(p, s, area, 1.0, text_scale);
+        ++full_replays_;
+    } else if (picture_items_ < s.items().size()) {
+        QPainter p(&picture_);
+        paint_canvas_items(p, s, area, picture_items_, 1.0, text_scale);
+    }
+    picture_erasures_ = s.erasures();
+    picture_back_ = s.background();
+    picture_items_ = s.items().size();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!control_.canvas || width() <= 0 || height() <= 0) return;
+    bring_picture_up_to_date();
+    p.drawImage(QPointF(0, 0), picture_);
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {

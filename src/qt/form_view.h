@@ -5,20 +5,28 @@
 // its form. No window of the program has a Qt class of its own.
 #pragma once
 
+#include <QImage>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "platform/form.h"
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 
 namespace lumo::qt {
 
 class CanvasWidget;
+
+// The text Qt shows for a menu entry: its caption with the entry's letter marked for
+// underlining (and any "&" of the caption kept as itself).
+QString menu_text(const MenuItem& m);
 
 class FormView : public QWidget {
     Q_OBJECT
@@ -48,7 +56,8 @@ class FormView : public QWidget {
     void closeEvent(QCloseEvent* e) override;
     // Return and Escape of a dialog: its default and cancel buttons (the form's rule).
     void keyPressEvent(QKeyEvent* e) override;
-    // No box takes the focus when the window opens: the window itself holds it.
+    // A dialog opens with the keyboard in its first box; a window with a menu bar holds the
+    // focus itself.
     void showEvent(QShowEvent* e) override;
 
   private:
@@ -56,6 +65,8 @@ class FormView : public QWidget {
     void build_controls();
     void build_menu(QMenu* parent_menu, std::vector<MenuItem>& items);
     void layout_controls();
+    // The dialog's first visible and enabled text box, if it has one.
+    QLineEdit* first_box() const;
     // Runs one event on the form, then brings all views in step.
     void forward(const std::function<void()>& event);
 
@@ -74,14 +85,20 @@ class FormView : public QWidget {
     std::uint64_t surface_revision_ = 0;
 };
 
-// The canvas of a Canvas control: replays its display list at the widget's
-// size and turns a mouse press into user coordinates.
+// The canvas of a Canvas control: shows its display list at the widget's size
+// and turns a mouse press into user coordinates. It keeps a picture of what it
+// showed: a paint draws only the items added since onto that picture (a scan's
+// tick adds one dot), and the whole list is replayed only when the picture no
+// longer stands for it (the canvas erased, resized, or moved to a screen of
+// another density). Printing and export replay the list themselves.
 class CanvasWidget : public QWidget {
     Q_OBJECT
   public:
     CanvasWidget(Control& control, QWidget* parent);
     Control& control() { return control_; }
     void refresh();
+    // How many whole replays of the list the picture has needed so far.
+    int full_replays() const { return full_replays_; }
 
   signals:
     void pressed(const lumo::MouseEvent& e);
@@ -91,8 +108,15 @@ class CanvasWidget : public QWidget {
     void mousePressEvent(QMouseEvent* e) override;
 
   private:
+    void bring_picture_up_to_date();
+
     Control& control_;
     std::uint64_t shown_revision_ = ~std::uint64_t{0};
+    QImage picture_;
+    std::uint64_t picture_erasures_ = ~std::uint64_t{0};
+    std::size_t picture_items_ = 0;
+    Color picture_back_{};
+    int full_replays_ = 0;
 };
 
 }  // namespace lumo::qt

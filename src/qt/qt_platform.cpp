@@ -5,10 +5,16 @@
 #include <QDate>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTime>
+#include <QTimer>
 #include <cmath>
 
 #include "platform/form.h"
@@ -62,6 +68,7 @@ Answer QtPrompter::message(const std::string& title, const std::string& text, Bu
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(q(title));
     box.setText(q(text));
+    keep_title_whole(box);
     switch (buttons) {
         case Buttons::Ok:
             box.setStandardButtons(QMessageBox::Ok);
@@ -118,6 +125,49 @@ std::optional<std::string> QtPrompter::choose_file(const FileRequest& r) {
     return dialog.selectedFiles().first().toStdString();
 }
 
+int title_width(const QString& title) {
+    const QFontMetrics m(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    // The frame's own buttons (close, maximise) and its margins stand beside the title.
+    return m.horizontalAdvance(title) + 160;
+}
+
+void keep_title_whole(QMessageBox& box) {
+    // A message box sizes itself to its text and buttons; a short text under a long title
+    // ("INFORMACION") would leave the frame too narrow to show the title. A spacer across the
+    // bottom of the box's grid keeps it at least as wide as the title needs.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(title_width(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+QSize normal_size(const QWidget& window, QSize design) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return design;
+    const QSize room = screen->availableGeometry().size();
+    // Two thirds of the screen, at least the window's design size, never more than the screen.
+    return design.expandedTo(room * 2 / 3).boundedTo(room);
+}
+
+void show_maximised(QWidget& window, QSize design) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QSize normal = normal_size(window, design);
+    // The normal geometry, which restoring the window gives back: a framed window in the
+    // middle of the screen, not one as large as the screen.
+    window.resize(normal);
+    if (screen)
+        window.move(screen->availableGeometry().center() - QRect(QPoint(), normal).center());
+    window.showMaximized();
+    // Without a window manager maximising does nothing: the window then takes the screen's
+    // available area itself, once it is clear that nothing else will.
+    QPointer<QWidget> guard(&window);
+    QTimer::singleShot(500, &window, [guard, screen, normal] {
+        if (!guard || !screen || !guard->isVisible() || !guard->isMaximized()) return;
+        if (guard->size() == normal) guard->setGeometry(screen->availableGeometry());
+    });
+}
+
 void QtPrompter::run_modal(Form& form) {
     FormView view(form, nullptr);
     view.setWindowModality(Qt::ApplicationModal);
@@ -125,11 +175,7 @@ void QtPrompter::run_modal(Form& form) {
     QEventLoop loop;
     QObject::connect(&view, &FormView::closed, &loop, &QEventLoop::quit);
     if (form.state == WindowState::Maximized) {
-        // Without a window manager maximising does nothing: the window then takes the
-        // screen's available area itself.
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            view.setGeometry(screen->availableGeometry());
-        view.showMaximized();
+        show_maximised(view, view.size());
     } else {
         view.show();
     }

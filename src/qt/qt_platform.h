@@ -4,12 +4,29 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSize>
+#include <QString>
 #include <QTimer>
 #include <string>
 
 #include "platform/platform.h"
 
+class QMessageBox;
+class QWidget;
+
 namespace lumo::qt {
+
+// The width a window's frame needs to show `title` whole.
+int title_width(const QString& title);
+// Keeps a message box at least as wide as its title needs ("MENSAJE DE ERROR" whole).
+void keep_title_whole(QMessageBox& box);
+
+// The size of a window that opens maximised when the user restores it: two thirds of the
+// screen, at least its design size, at most the screen.
+QSize normal_size(const QWidget& window, QSize design);
+// Shows a window maximised, with `design` (its size in pixels at 15 twips to a pixel) giving
+// its normal size; without a window manager it takes the screen's available area itself.
+void show_maximised(QWidget& window, QSize design);
 
 class QtPrompter : public Prompter {
   public:

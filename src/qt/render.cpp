@@ -24,28 +24,31 @@ QFont to_qfont(const Font& f, double scale) {
 void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r, double pixel,
                   double text_scale) {
     p.fillRect(r, to_qcolor(canvas.background()));
+    paint_canvas_items(p, canvas, r, 0, pixel, text_scale);
+}
+
+void paint_canvas_items(QPainter& p, const Surface& canvas, const QRectF& r, std::size_t from,
+                        double pixel, double text_scale) {
     const double w = r.width(), h = r.height();
-    // Consecutive dots of one colour and width go out in one call.
+    // A run of dots of one colour and width goes out in batches of one call each.
     QVarLengthArray<QPointF, 1024> batch;
-    Color batch_color{};
-    int batch_width = 0;
-    auto flush = [&] {
-        if (batch.isEmpty()) return;
-        QPen pen(to_qcolor(batch_color));
-        pen.setWidthF(batch_width * pixel);
+    auto dots = [&](const DotRun& run, const PackedDot* first, const PackedDot* last) {
+        QPen pen(to_qcolor(run.color));
+        pen.setWidthF(run.width * pixel);
         pen.setCapStyle(Qt::SquareCap);
         p.setPen(pen);
-        p.drawPoints(batch.constData(), static_cast<int>(batch.size()));
+        for (const PackedDot* d = first; d != last; ++d) {
+            batch.append(QPointF(r.left() + run.nx(d->x) * w, r.top() + run.ny(d->y) * h));
+            if (batch.size() == 1024) {
+                p.drawPoints(batch.constData(), static_cast<int>(batch.size()));
+                batch.clear();
+            }
+        }
+        if (!batch.isEmpty()) p.drawPoints(batch.constData(), static_cast<int>(batch.size()));
         batch.clear();
     };
-    for (const auto& item : canvas.items()) {
-        if (const auto* d = std::get_if<DotItem>(&item)) {
-            if (!batch.isEmpty() && (d->color != batch_color || d->width != batch_width)) flush();
-            batch_color = d->color;
-            batch_width = d->width;
-            batch.append(QPointF(r.left() + d->nx * w, r.top() + d->ny * h));
-        } else if (const auto* l = std::get_if<LineItem>(&item)) {
-            flush();
+    auto other = [&](const DisplayItem& item) {
+        if (const auto* l = std::get_if<LineItem>(&item)) {
             QPen pen(to_qcolor(l->color));
             pen.setWidthF(l->width * pixel);
             pen.setStyle(l->style == LineStyle::Dot ? Qt::DotLine : Qt::SolidLine);
@@ -53,15 +56,14 @@ void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& r, double pi
             p.drawLine(QPointF(r.left() + l->nx1 * w, r.top() + l->ny1 * h),
                        QPointF(r.left() + l->nx2 * w, r.top() + l->ny2 * h));
         } else if (const auto* t = std::get_if<TextItem>(&item); t && t->on_canvas) {
-            flush();
             const QFont f = to_qfont(t->font, text_scale);
             p.setFont(f);
             p.setPen(to_qcolor(t->color));
             p.drawText(QPointF(r.left() + t->x * w, r.top() + t->y * h + QFontMetricsF(f).ascent()),
                        QString::fromStdString(t->text));
         }
-    }
-    flush();
+    };
+    canvas.items().visit(from, dots, other);
 }
 
 void paint_window_texts(QPainter& p, const Surface& window, double px_per_twip) {

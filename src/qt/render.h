@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QRectF>
+#include <cstddef>
 
 #include "platform/color.h"
 #include "platform/font.h"
@@ -26,6 +27,10 @@ QFont to_qfont(const Font& f, double scale = 1.0);
 // design size).
 void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& target, double pixel = 1.0,
                   double text_scale = 1.0);
+// Draws the canvas's items from index `from` on, over what the target already shows (the
+// picture a canvas kept of the items before them).
+void paint_canvas_items(QPainter& p, const Surface& canvas, const QRectF& target, std::size_t from,
+                        double pixel = 1.0, double text_scale = 1.0);
 
 // Draws the texts of a window surface, twips multiplied by `px_per_twip`.
 void paint_window_texts(QPainter& p, const Surface& window, double px_per_twip);

@@ -28,6 +28,12 @@ void EscaEner::Command2_Click() {
     // Both read before either is stored: a number beyond a double (RunError 6) changes neither.
     const double inf = text_value(control("Text1").text);
     const double sup = text_value(control("Text2").text);
+    // Equal limits (both boxes left empty give 0 and 0) leave no width to map the energies
+    // onto: the dialog refuses them and stays open, and the window keeps what it shows.
+    if (inf == sup) {
+        show_message(ws_, prompter_, kTituloAviso, kLimitesIguales);
+        return;
+    }
     ws_.Ene_Inf = inf;
     ws_.Ene_Sup = sup;
     close();

@@ -17,6 +17,21 @@ const char* const kToolbar[][3] = {
     {"SSCommand3", "settings", "Menu_Condiciones"}, {"SSCommand4", "start", "Menu_Lanzar"},
     {"SSCommand5", "stop", "Menu_Detener"},
 };
+
+const std::pair<const char*, const char*> kShortcuts[] = {
+    {"Menu_Fichero_Cargar", "Ctrl+O"},
+    {"Menu_Fichero_Salvar", "Ctrl+S"},
+    {"Imprimir_Impresora", "Ctrl+P"},
+    {"Menu_Fichero_Salir", "Ctrl+Q"},
+    {"Menu_Lanzar", "F5"},
+};
+
+const std::pair<const char*, double> kDetectors[] = {
+    {"Tarjeta_HPIB", kDetectorHpibBC},
+    {"HPIB_LCK", kDetectorHpibLCK},
+    {"Tarjeta_PCL", kDetectorCard},
+    {"Prueba", kDetectorPrueba},
+};
 }  // namespace
 
 Lumo::Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings settings)
@@ -212,6 +227,12 @@ void Lumo::declare_menu() {
     wire_output_menu();
     wire_energy_menu();
     wire_sample_menu();
+    // The usual shortcuts (shown beside the captions); the letters that Alt takes are given
+    // to every entry when the window loads (assign_mnemonics).
+    for (const auto& [name, keys] : kShortcuts) menu_item(name).shortcut = keys;
+    // The detector in use carries a check mark.
+    for (const auto& [name, detector] : kDetectors)
+        menu_item(name).checked = [this, d = detector] { return ws_.Tipo_Detector == d; };
 }
 
 void Lumo::on_menu(std::string_view name, std::function<void()> handler) {

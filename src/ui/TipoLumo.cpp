@@ -14,6 +14,11 @@ TipoLumo::TipoLumo(Workspace& ws) : Form("TipoLumo"), ws_(ws) {
     add(button("Command1", "Aceptar", {1920, 1320, 1575, 495})).on_click = [this] {
         Command1_Click();
     };
+    // The present choice is shown checked when the dialog opens.
+    on_load = [this] {
+        control("Option1").value = ws_.Modo_Espectro == 1;
+        control("Option2").value = ws_.Modo_Espectro == 2;
+    };
 }
 
 void TipoLumo::Option1_Click() { ws_.Modo_Espectro = 1; }

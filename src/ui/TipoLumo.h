@@ -1,6 +1,6 @@
 // TipoLumo: "Tipo de Espectro", simple or double (modulation) spectrum. The
-// choice takes effect on the click of the option; the options are not preset
-// from the current mode.
+// choice takes effect on the click of the option; the dialog opens with the
+// present mode's option checked.
 #pragma once
 
 #include "platform/form.h"

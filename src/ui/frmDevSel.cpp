@@ -46,7 +46,9 @@ frmDevSel::frmDevSel(Workspace& ws, CardState& card, CardDriver& driver, Prompte
     Control channel2 = list_box("lstChannel2", {1920, 600, 1095, 1005});
     channel2.container = "Frame1";
     add(std::move(channel2));
-    add(label("labVoltageRange", "Rango de medida", {4680, 3120, 0, 0}));
+    // In the window's text colour even while it is disabled (before a card is chosen): the
+    // system's grey of a disabled text cannot be read on the dialog's grey.
+    add(label("labVoltageRange", "Rango de medida", {4680, 3120, 0, 0})).fore = rgb(0, 0, 0);
     add(list_box("lstVoltageRange", {4680, 3360, 1335, 1005}));
     add(button("cmdRun", "Aceptar", {4440, 600, 1575, 495})).on_click = [this] { cmdRun_Click(); };
     add(button("cmdExit", "Cancelar", {4440, 1440, 1575, 495})).on_click = [this] {

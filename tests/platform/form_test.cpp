@@ -72,7 +72,7 @@ TEST(Surface, KeepsTheDisplayListUntilErased) {
     s.set_foreground(rgb(1, 2, 3));
     s.line(0, 0, 500, 500);
     ASSERT_EQ(s.items().size(), 2u);
-    const auto& d = std::get<DotItem>(s.items()[0]);
+    const DotItem d = std::get<DotItem>(s.items()[0]);
     EXPECT_DOUBLE_EQ(d.nx, 0.5);
     EXPECT_DOUBLE_EQ(d.ny, 0.75);
     const auto before = s.revision();

@@ -25,7 +25,8 @@ using test::MainWindow;
 
 QStringList menu_titles(QMenuBar* bar) {
     QStringList titles;
-    for (QAction* a : bar->actions()) titles << a->text();
+    // As the user reads them: without the mark of the underlined letter.
+    for (QAction* a : bar->actions()) titles << a->text().remove(QLatin1Char('&'));
     return titles;
 }
 
@@ -41,9 +42,9 @@ TEST(FormView, RendersTheMainWindowDeclaration) {
               (QStringList{"Fichero", "Detección", "Barrido", "Gráfica", "Registros", "Muestra",
                            "Cálculo"}));
     ASSERT_NE(view.action_for("Menu_Intensificar"), nullptr);
-    EXPECT_EQ(view.action_for("Menu_Intensificar")->text(),
+    EXPECT_EQ(view.action_for("Menu_Intensificar")->text().remove(QLatin1Char('&')),
               QStringLiteral("Intensificar el trazo"));
-    EXPECT_EQ(view.action_for("Restablecer_Escala")->text(),
+    EXPECT_EQ(view.action_for("Restablecer_Escala")->text().remove(QLatin1Char('&')),
               QStringLiteral("Restablecer  escala eje X"));
     for (const char* hidden :
          {"Bot_Acumula", "Bot_Izquierda", "Bot_Derecha", "Bot_Rubi", "Bot_Neon"}) {

@@ -18,6 +18,7 @@
 #include "support/main_window.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
+#include "ui/EscaEner.h"
 #include "ui/Lumo_ene.h"
 
 namespace lumo {
@@ -156,20 +157,19 @@ TEST_F(EnergyPeaks, SubtractingTheAccumulatedSumTakesOffEveryPeak) {
     // The noise is what remains: within +-.05 of 0.
     EXPECT_LT(std::fabs(w.ws.Resto_Espectro(300)), .051);
 
-    // With equal limits nothing can be drawn, and the working copy stays.
+    const double rest = w.ws.Resto_Espectro(300);
+    // Equal limits are refused by the scale dialog: the scale stays, and so does the result.
     w.prompter().expect_form("EscaEner", [](Form& f) {
         f.type("Text1", "2");
         f.type("Text2", "2");
         f.click("Command2");
+        EXPECT_FALSE(f.is_closed());
+        f.click("Command1");
     });
-    w.prompter().expect_message("MENSAJE DE ERROR", "Error  11: División por cero");
+    w.prompter().expect_message("AVISO", kLimitesIguales);
     ene->choose_menu("Cambiar_Escala");
-    const double rest = w.ws.Resto_Espectro(300);
-    for (int k = 0; k < 2; ++k) {
-        w.prompter().expect_message("MENSAJE DE ERROR", "Error  11: División por cero");
-        ene->choose_menu("Ener_Sustraer");
-    }
     w.prompter().verify();
+    EXPECT_NE(w.ws.Ene_Inf, w.ws.Ene_Sup);
     EXPECT_EQ(w.ws.Resto_Espectro(300), rest);
 }
 

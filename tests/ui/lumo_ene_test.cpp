@@ -21,7 +21,6 @@ using test::text_strings;
 using test::texts;
 
 const char* const kError = "MENSAJE DE ERROR";
-const char* const kDivision = "Error  11: División por cero";
 const char* const kSinEscala =
     "El espectro empieza o termina en 0 nm, que no corresponde a ninguna energía: la gráfica no "
     "tiene escala. Elegir los límites de energía con \"Gráfica\" > \"Cambiar escala de "
@@ -128,7 +127,7 @@ TEST(LumoEne, TheStartUpRangeHasNoScaleUntilOneIsChosen) {
     EXPECT_FLOAT_EQ(e.w.ws.Energia(500), 2.4796f);
 }
 
-TEST(LumoEne, InvertedLimitsMirrorAndEqualOnesDrawNoPoint) {
+TEST(LumoEne, InvertedLimitsMirror) {
     EnergyWindow e;
     e.open();
     const auto before = dots(e.canvas());
@@ -137,19 +136,6 @@ TEST(LumoEne, InvertedLimitsMirrorAndEqualOnesDrawNoPoint) {
     ASSERT_EQ(mirrored.size(), before.size());
     EXPECT_NEAR(mirrored[0].x, 500 - before[0].x, 1e-9);
     EXPECT_EQ(text_strings(e.ene->surface())[0], " 3.09");
-
-    for (auto [inf, sup] : {std::pair{"2", "2"}, std::pair{"", ""}}) {
-        e.scale(inf, sup, kDivision);
-        EXPECT_EQ(lines(e.canvas()).size(), 16u) << inf;
-        EXPECT_TRUE(dots(e.canvas()).empty()) << inf;
-        EXPECT_EQ(e.ene->surface().items().size(), 12u) << inf;
-        EXPECT_EQ(e.canvas().draw_width(), 1);
-        // "Volver a dibujar" reports the same and draws nothing either.
-        e.prompter().expect_message(kError, kDivision);
-        e.ene->choose_menu("Ener_Dibujar");
-        e.prompter().verify();
-        EXPECT_TRUE(dots(e.canvas()).empty()) << inf;
-    }
 }
 
 TEST(LumoEne, CancelStillRedrawsAndBorrarLeavesTheNumbers) {

@@ -1,0 +1,82 @@
+// A long session on the main canvas: 100 scans of 5000 points laid over each other (nothing
+// erases them until Borrar), then what one scan tick costs the screen: its dot painted onto
+// the canvas's kept picture and the widget repainted, at 1920 x 1080. For comparison, the
+// whole replay that a resize or an expose of a new size needs, and the memory the display
+// list takes per dot.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+
+#include "platform/form.h"
+#include "plot/canvas.h"
+#include "qt/form_view.h"
+#include "qt/render.h"
+
+namespace {
+
+constexpr int kScans = 100;
+constexpr int kPoints = 5000;
+
+// A window holding nothing but the main plot's canvas, 1920 x 1080 pixels.
+struct LongSession {
+    LongSession() : form("Graf") {
+        form.size = {0, 0, 1920 * 15, 1080 * 15};
+        form.border = lumo::BorderStyle::Sizable;
+        form.add(lumo::canvas("Graf_Espectro", {0, 0, 1920 * 15, 1080 * 15}));
+        canvas = form.control("Graf_Espectro").canvas.get();
+        lumo::init_canvas(*canvas);
+        for (int scan = 0; scan < kScans; ++scan) {
+            for (int i = 1; i <= kPoints; ++i) canvas->dot(x(i), y(i, scan));
+        }
+        view = std::make_unique<lumo::qt::FormView>(form);
+        view->resize(1920, 1080);
+        view->show();
+        QApplication::processEvents();
+        widget = qobject_cast<lumo::qt::CanvasWidget*>(view->widget_for("Graf_Espectro"));
+        widget->repaint();  // the first paint replays the whole list once
+    }
+    static double x(int i) { return 500.0 * (i - 1) / kPoints; }
+    static double y(int i, int scan) { return 250 + 200 * std::sin(i / 300.0 + scan * 0.05); }
+
+    lumo::Form form;
+    lumo::Surface* canvas = nullptr;
+    std::unique_ptr<lumo::qt::FormView> view;
+    lumo::qt::CanvasWidget* widget = nullptr;
+};
+
+void BM_TickRepaintAfter100ScansOf5000(benchmark::State& state) {
+    LongSession session;
+    const int replays = session.widget->full_replays();
+    int i = 1;
+    for (auto _ : state) {
+        // One tick: the next point of a 101st scan, and the canvas brought to the screen.
+        session.canvas->dot(LongSession::x(i), LongSession::y(i, kScans));
+        session.widget->refresh();
+        session.widget->repaint();
+        i = i % kPoints + 1;
+    }
+    if (session.widget->full_replays() != replays)
+        state.SkipWithError("a tick replayed the whole display list");
+    state.counters["dots"] = static_cast<double>(session.canvas->items().size());
+    state.counters["bytes_per_dot"] = static_cast<double>(session.canvas->items().bytes()) /
+                                      static_cast<double>(session.canvas->items().size());
+}
+BENCHMARK(BM_TickRepaintAfter100ScansOf5000)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeReplayOf100ScansOf5000(benchmark::State& state) {
+    LongSession session;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        lumo::qt::paint_canvas(p, *session.canvas, QRectF(0, 0, 1920, 1080));
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_WholeReplayOf100ScansOf5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
