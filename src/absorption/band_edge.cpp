@@ -182,6 +182,8 @@ std::string gap_line(const char* what, const LineFit& f) {
 EdgeFit edge_fit(const Workspace& ws, EdgeKind kind, const std::vector<int>& points) {
     std::vector<double> e, y, tauc;
     for (int i : points) {
+        // A point without a logarithm (α not positive, drawn at 0) is no point of the tail.
+        if (kind == EdgeKind::Log && !(ws.Alfa(i) > 0)) continue;
         const double energy = ws.Energia(i);
         e.push_back(energy);
         y.push_back(edge_value(ws, kind, i));

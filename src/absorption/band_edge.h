@@ -75,8 +75,8 @@ std::vector<int> points_between(const Workspace& ws, double e1, double e2);
 
 // The fit of "Ajuste por mínimos cuadrados" over `points`: for α² and α^½ the gap (eV)
 // E0 ± σ of the member's values and of the Tauc form (αE)² or (αE)^½; for log α the Urbach
-// energy EU = log₁₀e / b (meV) ± EU σb / |b|. Its report lines and the fit of the member's
-// values (for the drawing).
+// energy EU = log₁₀e / b (meV) ± EU σb / |b|, over the points whose α has a logarithm. Its report
+// lines and the fit of the member's values (for the drawing).
 struct EdgeFit {
     LineFit fit;
     std::vector<std::string> lines;

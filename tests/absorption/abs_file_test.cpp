@@ -37,7 +37,8 @@ TEST(AbsFile, WrittenAndReadBackEveryValueIsThere) {
     EXPECT_NEAR(back.Ener_Max, ws.Ener_Max, 1e-14);
     EXPECT_NEAR(back.Alfa_Max, ws.Alfa_Max, 1e-12);
     for (int i = 3; i <= 5; ++i) {
-        EXPECT_EQ(back.Energia(i), ws.Energia(i)) << "32-bit energies exactly";
+        // Energies are written with a 32-bit float's 7 digits.
+        EXPECT_NEAR(back.Energia(i) / ws.Energia(i), 1, 5e-7);
         EXPECT_NEAR(back.Alfa(i) / ws.Alfa(i), 1, 1e-14) << "α to 15 digits";
     }
 }

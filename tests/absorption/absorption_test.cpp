@@ -217,7 +217,8 @@ TEST(Absorption, ReversedMarksComputeNoPointAndEqualMarksKeepTheLimits) {
     Calculo_Absorcion(reversed.ws);
     EXPECT_GT(reversed.ws.Alfa_Inicio, reversed.ws.Alfa_Fin);
     EXPECT_EQ(reversed.ws.Alfa_Max, 0);
-    EXPECT_DOUBLE_EQ(reversed.ws.Ener_Max, 1240.0 / 420) << "the limits come from the marks";
+    // From the marks all the same, the one of Derecha as a 32-bit float.
+    EXPECT_DOUBLE_EQ(reversed.ws.Ener_Max, static_cast<float>(1240.0 / 420));
 
     Example equal;
     equal.ws.Ener_Min = 1.5;

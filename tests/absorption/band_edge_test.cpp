@@ -157,7 +157,13 @@ TEST(BandEdge, UrbachEnergyFromTheSlopeOfLogAlpha) {
         ws.Energia(k + 1) = e;
         ws.Log_Alfa(k + 1) =
             static_cast<float>(3 + (e - 1.6) / (.025 * std::log(10.0)) + (k % 2 == 1 ? .01 : -.01));
+        ws.Alfa(k + 1) = std::pow(10.0, static_cast<double>(ws.Log_Alfa(k + 1)));
     }
+    // A point whose α has no logarithm (drawn at 0) is left out of the fit.
+    ws.Alfa_Fin = 42;
+    ws.Energia(42) = 1.55f;
+    ws.Alfa(42) = -5;
+    ws.Log_Alfa(42) = 0;
     const EdgeFit fit = edge_fit(ws, EdgeKind::Log, points_between(ws, 1.5475, 1.6025));
     EXPECT_EQ(fit.fit.n, 11);
     ASSERT_EQ(fit.lines.size(), 1u);

@@ -89,7 +89,8 @@ TEST(FilmSample, FringeMaximaFollowThicknessAndIndexAndTheEdgeAbsorbs) {
     EXPECT_NEAR(film.absorption_cm(gap_nm), 4733.83, 0.01);
     EXPECT_NEAR(film.absorption_cm(1239.84 / (1.42 - 0.05)), 640.65, 0.01);
     EXPECT_NEAR(film.absorption_cm(1239.84 / 1.51), 19867.55, 0.01);
-    EXPECT_LT(film.transmittance(1239.84 / 2.5), 1e-4);
+    // α = A √(E - Eg) / E is largest at 2 Eg (42 000 cm⁻¹): 2 µm pass about 10⁻⁴.
+    EXPECT_LT(film.transmittance(1239.84 / 2.5), 1e-3);
     const SweepPoint somewhere = at_nm(1100);
     EXPECT_DOUBLE_EQ(film.light(somewhere) / film.reference(somewhere), film.transmittance(1100))
         << "the double mode's ratio is T";

@@ -129,6 +129,7 @@ TEST(LumoAbsorcionCapa, TheUrbachTailOfAThickerFilmGivesItsEnergyWithinTenPercen
     test::expect_calculation_dialogs(w.prompter(), "10", "3.5", true);
 
     std::string urbach;
+    double debug_lo = 0, debug_hi = 0;
     test::expect_alpha(w.prompter(), [&](Form& alpha) {
         const Workspace& ws = w.ws;
         const int first = static_cast<int>(ws.Alfa_Inicio), last = ws.Alfa_Fin;
@@ -146,6 +147,8 @@ TEST(LumoAbsorcionCapa, TheUrbachTailOfAThickerFilmGivesItsEnergyWithinTenPercen
         const auto x_of = [&](double e) {
             return 500 * (e - ws.Ener_Min) / (ws.Ener_Max - ws.Ener_Min);
         };
+        debug_lo = e_lo;
+        debug_hi = e_hi;
         w.prompter().expect_form("Logalfa", [&](Form& f) {
             f.mouse_down("Graf_Logalfa", MouseEvent{1, 0, x_of(e_lo), 100});
             f.mouse_down("Graf_Logalfa", MouseEvent{1, 0, x_of(e_hi), 300});
@@ -158,6 +161,7 @@ TEST(LumoAbsorcionCapa, TheUrbachTailOfAThickerFilmGivesItsEnergyWithinTenPercen
     ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
     w.prompter().verify();
     std::cout << "reference " << reference << " nm; " << urbach << "\n";
+    std::cout << "fitted " << debug_lo << " .. " << debug_hi << " eV\n";
     EXPECT_NEAR(number_after(urbach, " EU = "), 25, 2.5) << urbach;
 }
 

@@ -118,15 +118,15 @@ TEST(LumoAbsorcion, AlphaMaxRefusesAScaleThatCannotBeDrawn) {
     test::expect_calculation_dialogs(w.prompter(), "100", "3.5", false, ".5");
     w.prompter().expect_form("AlphaMax", [&](Form& f) {
         f.type("Text_AlfaMax", "0");
-        w.prompter().expect_message(
-            "AVISO",
-            "El valor máximo de alfa debe ser mayor que 0 y los dos límites del eje X distintos: "
-            "escribir otros valores.");
         f.click("Command1");
         EXPECT_FALSE(f.is_closed());
         f.type("Text_AlfaMax", "200");
         f.click("Command1");
     });
+    w.prompter().expect_message(
+        "AVISO",
+        "El valor máximo de alfa debe ser mayor que 0 y los dos límites del eje X distintos: "
+        "escribir otros valores.");
     w.prompter().expect_form("Alpha", [](Form& f) { f.choose_menu("Alpha_Cerrar"); });
     ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
     w.prompter().verify();
@@ -181,7 +181,7 @@ TEST(LumoAbsorcion, SavedSpectrumComesBackFromDisk) {
     EXPECT_NEAR(w.ws.Alfa_Max, saved.Alfa_Max, 1e-12);
     EXPECT_EQ(w.lumo.control("PuntY").text.substr(0, 9), " 116.2022");
     for (int i = 3; i <= 8; ++i) {
-        EXPECT_EQ(w.ws.Energia(i), saved.Energia(i));
+        EXPECT_NEAR(w.ws.Energia(i) / saved.Energia(i), 1, 5e-7) << "7 digits written";
         EXPECT_NEAR(w.ws.Alfa(i), saved.Alfa(i), 1e-12 * std::fabs(saved.Alfa(i)) + 1e-15);
     }
 
@@ -336,6 +336,7 @@ TEST(LumoAbsorcion, TheEdgeModelNeedsTheLorentzianShape) {
 
     // Γc 0: the box is named, nothing computed.
     a.w.prompter().expect_form("ParamElliot", [](Form& f) {
+        f.type("Text_GEx", ".002");
         f.type("Text_GCont", "0");
         f.click("Command1");
     });
