@@ -111,7 +111,7 @@ std::string line_crossing_text(const Workspace& ws, double x1, double y1, double
     const double x0 = x1 - y1 * (x2 - x1) / (y2 - y1);
     const double e = ws.Ener_Min + x0 * (ws.Ener_Max - ws.Ener_Min) / 500;
     if (!std::isfinite(e)) return "sin corte";
-    return " Eg = " + bare_text(e) + " eV";
+    return " Eg = " + plain_text(e, 4) + " eV";
 }
 
 std::string urbach_line_text(const Workspace& ws, double x1, double y1, double x2, double y2) {

@@ -47,7 +47,8 @@ EdgeAxis edge_axis(const Workspace& ws, EdgeKind kind);
 std::string square_unit_caption(int exponent);
 
 // Where the line through the canvas points (x1, y1) and (x2, y2) meets y = 0, in eV on the
-// axis Ener_Min..Ener_Max: the text " Eg = E eV", or "sin corte" for a level line.
+// axis Ener_Min..Ener_Max: the text " Eg = E eV" (4 decimals), or "sin corte" for a level
+// line.
 std::string line_crossing_text(const Workspace& ws, double x1, double y1, double x2, double y2);
 
 // On the log plot: the Urbach energy of the line's slope b (decades per eV),

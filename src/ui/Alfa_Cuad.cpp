@@ -90,7 +90,8 @@ void BandEdgeWindow::declare(EdgeKind kind) {
                    kind == EdgeKind::Cuadrado ? 6240 : 6360, 0, 0}))
             .font = label_font;
     }
-    add(text_box("Text_Corte", {1320, 6720, 8175, 285}));
+    // Under the plot, right of the x-axis name.
+    add(text_box("Text_Corte", {6000, 6240, 3495, 285}));
     auto on = [this](void (BandEdgeWindow::*h)()) { return [this, h] { (this->*h)(); }; };
     menu().push_back(submenu(m.fichero, "Fichero",
                              {item(m.imprimir, "Imprimir", on(&BandEdgeWindow::Imprimir_Click)),
