@@ -41,9 +41,8 @@ constexpr double kNeonSigma = 0.2 / 2.3548200450309493;  // 0.2 nm at half maxim
 constexpr double kNeonBackground = 0.1;
 
 constexpr double kPhotonEnergyNm = 1239.84;  // E (eV) = 1239.84 / λ (nm)
-constexpr double kEdgeAlpha = 3000;          // cm⁻¹ at the gap
-constexpr double kEdgeSlope = 40000;         // cm⁻¹ eV^-1/2 above the gap
-constexpr double kUrbachEnergy = 0.025;      // eV, the width of the exponential tail
+constexpr double kEdgeStrength = 1e5;        // A, cm⁻¹ eV^1/2: α = A √(E - Eg) / E
+constexpr double kUrbachEnergy = 0.025;      // E_U, eV, the width of the exponential tail
 
 constexpr double kNoiseFraction = 0.01;
 
@@ -164,9 +163,12 @@ FilmSample::FilmSample(double thickness_um, double index, double gap_ev)
 
 double FilmSample::absorption_cm(double wavelength_nm) const {
     if (!(wavelength_nm > 0)) return HUGE_VAL;
-    const double excess = kPhotonEnergyNm / wavelength_nm - gap_ev_;
-    if (excess >= 0) return kEdgeAlpha + kEdgeSlope * std::sqrt(excess);
-    return kEdgeAlpha * std::exp(excess / kUrbachEnergy);
+    const double e = kPhotonEnergyNm / wavelength_nm;
+    // The direct edge above E_t = Eg + E_U / 2, the Urbach tail below, equal at E_t.
+    const double joint = gap_ev_ + kUrbachEnergy / 2;
+    if (e >= joint) return kEdgeStrength * std::sqrt(e - gap_ev_) / e;
+    const double at_joint = kEdgeStrength * std::sqrt(kUrbachEnergy / 2) / joint;
+    return at_joint * std::exp((e - joint) / kUrbachEnergy);
 }
 
 double FilmSample::transmittance(double wavelength_nm) const {

@@ -40,9 +40,14 @@
 //           (Swanepoel 1983, for a weakly absorbing film). Where the film is
 //           transparent (n > s) the maxima lie where 2 n d = m λ, so their spacing in
 //           wavenumber is 1 / (2 n d). The absorption coefficient α (cm⁻¹) at the
-//           photon energy E = 1239.84 / λ (eV, λ in nm) has an edge at the gap Eg:
-//             E >= Eg:  α = 3000 + 40000 √(E - Eg)
-//             E <  Eg:  α = 3000 exp((E - Eg) / 0.025)   (the exponential tail)
+//           photon energy E = 1239.84 / λ (eV, λ in nm) is the textbook edge of a
+//           direct allowed gap Eg (parabolic bands; Pankove, Optical Processes in
+//           Semiconductors, 1971, ch. 3):
+//             E >= E_t:  α = A √(E - Eg) / E,   A = 10⁵ cm⁻¹ eV^½
+//           (about 2·10⁴ cm⁻¹ 0.1 eV above the gap), and below it the exponential
+//           Urbach tail (Urbach 1953) with E_U = 25 meV,
+//             E <  E_t:  α = α_t exp((E - E_t) / E_U),   E_t = Eg + E_U / 2,
+//           α_t the edge's value at E_t, so the two join continuously there.
 //           At a wavelength of 0 or below the film is opaque. In double mode the
 //           ratio of the two inputs is T itself.
 //

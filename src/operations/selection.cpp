@@ -62,6 +62,8 @@ Press press_partial(Workspace& ws, Side side, double L) {
 
 Press press_limit(Workspace& ws, Side side, double L) {
     const double mode = ws.Modo_Seleccion;
+    // Only a limit marked in the idle mode is a limit of the absorption calculation.
+    (side == Side::Left ? ws.Izquierda_Absorcion : ws.Derecha_Absorcion) = mode == 1;
     if (mode == 3 || mode == 4) return press_partial(ws, side, L);
     Press p;
     if (mode != 1 && mode != 2) return p;

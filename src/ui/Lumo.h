@@ -164,6 +164,16 @@ class Lumo : public Form {
     void Espec_Energia_Click();
     // --- end of energy spectrum ----------------------------------------------
 
+    // --- Absorption coefficient (Lumo_Absorcion.cpp) --------------------------
+    // "Límites ": arms the limit buttons for the range of the calculation.
+    void Absorcion_Limites_Click();
+    // "Calcular": thickness and index, the transparency question, α, the display limits and
+    // the absorption window.
+    void Absorcion_Calcular_Click();
+    // "Ver espectros en disco": an .ABS file into the absorption window.
+    void Ver_Espectros_Click();
+    // --- end of absorption coefficient ---------------------------------------
+
     // --- Sample analysis (Lumo_Muestra.cpp) -----------------------------------
     // Runs of "Acumular": interference maxima, maxima ending in the thickness, tracked peaks.
     void Muestra_Acum_Max_Click();
@@ -192,6 +202,7 @@ class Lumo : public Form {
     void wire_output_menu();           // Lumo_Salida.cpp
     void wire_energy_menu();           // Lumo_Energia.cpp
     void wire_sample_menu();           // Lumo_Muestra.cpp
+    void wire_absorption_menu();       // Lumo_Absorcion.cpp
     // Keeps each toolbar button enabled exactly when the menu item it runs is.
     void link_toolbar();
 

@@ -109,6 +109,27 @@ struct Workspace {
     double Alfa_Max = 0;
     double Alfa_Inicio = 0;
     std::int16_t Alfa_Fin = 0;
+    // The absorption calculation's own: the answer to the transparency question (6 Yes, 7 No)
+    // and the transmittance typed for the lower energy limit.
+    std::int16_t Muestra_Transparente = 0;
+    float Transmitancia_Limite = 0;
+    // Whether Lon_Izq and Lon_Der were last marked as the absorption limits (Modo_Seleccion
+    // 1): a zoom or a partial operation also writes them, and its marks are no such limits.
+    bool Izquierda_Absorcion = false, Derecha_Absorcion = false;
+    // Band-edge plots: the derived curves and their tops; Num_Clic counts the line tool's
+    // clicks.
+    NumberPointArray Alfa_Cuadrado, Alfa_Raiz;
+    PointArray Log_Alfa;
+    double Alfa_Cuadrado_Max = 0, Alfa_Raiz_Max = 0;
+    float Log_Alfa_Max = 0;
+    double Num_Clic = 1;
+    // The excitonic edge model: its parameters and the curve computed last.
+    float Ener_Gap = 0, Ener_Ionizacion = 0, Anchura_Exciton = 0, Anchura_Continuo = 0;
+    float Constante_Elliot = 0;
+    PointArray Alfa_Calculada;
+    // The limits read from the .ABS file loaded last in the absorption window.
+    double Ener_Min_Fichero = 0;
+    float Ener_Max_Fichero = 0;
     double Tipo_Pico = 0;  // 1 Lorentzian, 2 Gaussian; 0 (empty) before any choice
     double Pico_Energia = 0;
     float Pico_Anchura = 0;

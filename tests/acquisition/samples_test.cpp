@@ -81,10 +81,16 @@ TEST(FilmSample, FringeMaximaFollowThicknessAndIndexAndTheEdgeAbsorbs) {
     }
     // The edge: α at the gap, the tail below it, opaque well above it.
     const double gap_nm = 1239.84 / 1.42;
-    EXPECT_NEAR(film.absorption_cm(gap_nm), 3000, 1e-6);
-    EXPECT_NEAR(film.absorption_cm(1239.84 / (1.42 - 0.05)), 3000 * std::exp(-2.0), 1e-6);
-    EXPECT_NEAR(film.absorption_cm(1239.84 / 1.51), 3000 + 40000 * 0.3, 1e-6);
-    EXPECT_LT(film.transmittance(1239.84 / 2.5), 1e-4);
+    // Direct edge 10⁵ √(E - Eg) / E above Eg + 12.5 meV, where it is 7804.77 cm⁻¹; below
+    // that the 25 meV Urbach tail from the same value (by hand: 10⁵ √0.0125 / 1.4325).
+    const double joint_nm = 1239.84 / 1.4325;
+    EXPECT_NEAR(film.absorption_cm(joint_nm), 7804.77, 0.01);
+    EXPECT_NEAR(film.absorption_cm(joint_nm * (1 + 1e-12)), 7804.77, 0.01) << "continuous";
+    EXPECT_NEAR(film.absorption_cm(gap_nm), 4733.83, 0.01);
+    EXPECT_NEAR(film.absorption_cm(1239.84 / (1.42 - 0.05)), 640.65, 0.01);
+    EXPECT_NEAR(film.absorption_cm(1239.84 / 1.51), 19867.55, 0.01);
+    // α = A √(E - Eg) / E is largest at 2 Eg (42 000 cm⁻¹): 2 µm pass about 10⁻⁴.
+    EXPECT_LT(film.transmittance(1239.84 / 2.5), 1e-3);
     const SweepPoint somewhere = at_nm(1100);
     EXPECT_DOUBLE_EQ(film.light(somewhere) / film.reference(somewhere), film.transmittance(1100))
         << "the double mode's ratio is T";

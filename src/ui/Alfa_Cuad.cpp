@@ -1,0 +1,230 @@
+#include "ui/Alfa_Cuad.h"
+
+#include <cmath>
+
+#include "files/number_text.h"
+#include "plot/axes.h"
+#include "ui/messages.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr int kColourFit = 12;  // light red
+
+struct Member {
+    const char* form;
+    const char* canvas;
+    Place canvas_place;
+    const char* fichero;
+    const char* imprimir;
+    const char* cerrar;
+};
+
+const Member& member(EdgeKind k) {
+    static const Member members[] = {
+        {"Alfa_Cuad",
+         "Graf_Alfa_Cuad",
+         {1320, 120, 8175, 5655},
+         "Alfa_Cuad_Fichero",
+         "Alfa_Cuad_Imprimir",
+         "Alfa_Cuad_Cerrar"},
+        {"Raizalfa",
+         "Graf_Raizalfa",
+         {1320, 120, 8175, 5655},
+         "Raizalfa_Fichero",
+         "Raizalfa_Imprimir",
+         "Raizalfa_Cerrar"},
+        {"Logalfa",
+         "Graf_Logalfa",
+         {1320, 120, 8175, 5895},
+         "Fichero_Logalfa",
+         "Imprimir_Logalfa",
+         "Cerrar_Logalfa"},
+    };
+    return members[static_cast<int>(k)];
+}
+
+const char* const kSinRecta =
+    "Dibujar primero con el ratón una recta cuyos extremos limiten los puntos del ajuste.";
+const char* const kPocosPuntos =
+    "El ajuste necesita al menos 3 puntos entre los extremos de la recta y una pendiente "
+    "distinta de 0.";
+
+}  // namespace
+
+BandEdgeWindow::BandEdgeWindow(Workspace& ws, Platform& platform, EdgeKind kind)
+    : Form(member(kind).form), ws_(ws), pf_(platform), kind_(kind) {
+    caption = kind == EdgeKind::Cuadrado ? "Alfa^2"
+              : kind == EdgeKind::Raiz   ? "Alfa^1/2"
+                                         : "Log(Alfa)";
+    size = kind == EdgeKind::Cuadrado ? Place{0, 0, 9570, 6510} : Place{0, 0, 7365, 4020};
+    state = WindowState::Maximized;
+    border = BorderStyle::Sizable;
+    back = rgb(224, 224, 224);
+    font = Font{"MS Sans Serif", 8.25, true};
+    declare(kind);
+    on_load = [this] { Form_Load(); };
+    on_error = [this](const std::exception& e) { report_unhandled(ws_, pf_.prompter, e); };
+}
+
+void BandEdgeWindow::declare(EdgeKind kind) {
+    const Member& m = member(kind);
+    canvas_name_ = m.canvas;
+    Control& c = add(canvas(m.canvas, m.canvas_place));
+    c.on_mouse_down = [this](const MouseEvent& e) { Graf_MouseDown(e); };
+    // The Greek letter itself, which the old Symbol font drew from an "a".
+    const Font symbol{"MS Sans Serif", 12, true};
+    const Font label_font{"MS Sans Serif", 9.75, true};
+    if (kind == EdgeKind::Log) {
+        add(label("Label2", "Log", {120, 480, 0, 0})).font = Font{"MS Sans Serif", 13.5, true};
+        add(label("Label1", "(α)", {720, 480, 0, 0})).font = symbol;
+        add(label("Label4", "E (eV)", {4800, 6360, 0, 0})).font = label_font;
+    } else {
+        add(label("Label1", "α", {120, 240, 0, 0})).font = symbol;
+        add(label("Label2", kind == EdgeKind::Cuadrado ? "2" : "1/2", {360, 240, 0, 0}));
+        add(label("Label3", kind == EdgeKind::Cuadrado ? "(cm^-2)" : "(cm^-1/2)", {0, 720, 0, 0}))
+            .font = label_font;
+        add(label("Label4", "E (eV)",
+                  {kind == EdgeKind::Cuadrado ? 5040 : 4560,
+                   kind == EdgeKind::Cuadrado ? 6240 : 6360, 0, 0}))
+            .font = label_font;
+    }
+    // Under the plot, right of the x-axis name.
+    add(text_box("Text_Corte", {6000, 6240, 3495, 285}));
+    auto on = [this](void (BandEdgeWindow::*h)()) { return [this, h] { (this->*h)(); }; };
+    menu().push_back(submenu(m.fichero, "Fichero",
+                             {item(m.imprimir, "Imprimir", on(&BandEdgeWindow::Imprimir_Click)),
+                              item(m.cerrar, "Cerrar", on(&BandEdgeWindow::Cerrar_Click))}));
+    menu().push_back(submenu("Recta", "Recta",
+                             {item("Recta_Ajuste", "Ajuste por mínimos cuadrados",
+                                   on(&BandEdgeWindow::Ajuste_Recta_Click))}));
+}
+
+bool BandEdgeWindow::has_scale() const {
+    return ws_.Ener_Max != ws_.Ener_Min && top() != 0 && std::isfinite(top());
+}
+
+void BandEdgeWindow::Form_Load() {
+    ws_.Num_Clic = 1;
+    line_done_ = false;
+    surface().clear();
+    plot().set_background(rgb(255, 255, 255));
+    plot().set_foreground(palette(0));
+    control(canvas_name_).pointer = MousePointer::Crosshair;
+    Form_Paint();
+    Graf_Paint();
+}
+
+void BandEdgeWindow::Form_Paint() {
+    const Place& c = control(canvas_name_).place;
+    const EdgeAxis axis = edge_axis(ws_, kind_);
+    const std::vector<std::string> x = cut_axis_labels(ws_.Ener_Min, ws_.Ener_Max, 5);
+    if (kind_ != EdgeKind::Log) {
+        print_axis_numbers(surface(), c, font, fore, x, axis.numbers);
+        if (kind_ == EdgeKind::Cuadrado)
+            control("Label3").caption = square_unit_caption(axis.exponent);
+        return;
+    }
+    print_axis_numbers(surface(), c, font, fore, x, {});
+    // D - 1 at the first tick below the top, 0 at the bottom edge: T + i (B - T) / D.
+    const double d = static_cast<double>(axis.numbers.size());
+    for (std::size_t i = 0; i < axis.numbers.size(); ++i)
+        surface().text(axis.numbers[i], c.left - 50,
+                       c.top + (static_cast<double>(i) + 1) * c.height / d, HAlign::Right,
+                       VAlign::Center, font, fore);
+}
+
+void BandEdgeWindow::Graf_Paint() {
+    Surface& s = plot();
+    s.set_scale(0, 500, 500, -500);
+    if (kind_ != EdgeKind::Log) {
+        draw_ticks(s, TickEdges::All);
+    } else {
+        for (int i = 1; i <= 4; ++i) {
+            s.line(100 * i, 0, 100 * i, 7);
+            s.line(100 * i, 500, 100 * i, 493);
+        }
+        const int d = static_cast<int>(top());
+        for (int i = 1; i < d; ++i) {
+            const double y = 500.0 * i / d;
+            s.line(0, y, 5, y);
+            s.line(500, y, 495, y);
+        }
+    }
+    if (!has_scale()) return;
+    ScopedPen pen(s, 2);
+    try {
+        plot_dots(
+            s, CanvasScale(ws_.Ener_Min, ws_.Ener_Max), CanvasScale(0, top()),
+            static_cast<int>(ws_.Alfa_Inicio), ws_.Alfa_Fin,
+            [this](int i) { return static_cast<double>(ws_.Energia(i)); },
+            [this](int i) { return edge_value(ws_, kind_, i); });
+    } catch (const RunError&) {
+        // A point beyond any canvas: the curve is left undrawn, as a Paint reports nothing.
+    }
+}
+
+void BandEdgeWindow::Graf_MouseDown(const MouseEvent& e) {
+    Surface& s = plot();
+    s.set_draw_style(LineStyle::Dot);
+    const bool odd = std::fmod(ws_.Num_Clic, 2) != 0;
+    if (odd) {
+        X1_Recta = e.x;
+        Y1_Recta = e.y;
+    } else {
+        X2_Recta = e.x;
+        Y2_Recta = static_cast<float>(e.y);
+        s.line(X1_Recta, Y1_Recta, X2_Recta, Y2_Recta);
+        line_done_ = true;
+        control("Text_Corte").text =
+            kind_ == EdgeKind::Log
+                ? urbach_line_text(ws_, X1_Recta, Y1_Recta, X2_Recta, Y2_Recta)
+                : line_crossing_text(ws_, X1_Recta, Y1_Recta, X2_Recta, Y2_Recta);
+    }
+    ws_.Num_Clic += 1;
+    s.set_draw_style(LineStyle::Solid);
+}
+
+void BandEdgeWindow::Ajuste_Recta_Click() {
+    if (!line_done_) {
+        show_message(ws_, pf_.prompter, kTituloAviso, kSinRecta);
+        return;
+    }
+    const double span = ws_.Ener_Max - ws_.Ener_Min;
+    const double e1 = ws_.Ener_Min + X1_Recta * span / 500;
+    const double e2 = ws_.Ener_Min + X2_Recta * span / 500;
+    EdgeFit fit;
+    try {
+        fit = edge_fit(ws_, kind_, points_between(ws_, e1, e2));
+    } catch (const RunError&) {
+        show_message(ws_, pf_.prompter, kTituloAviso, kPocosPuntos);
+        return;
+    }
+    std::string text;
+    for (const std::string& l : fit.lines) text += (text.empty() ? "" : "  ") + l;
+    control("Text_Corte").text = text;
+    if (!has_scale()) return;
+    // The fitted line over its points and, for a gap, on down to y = 0.
+    const LineFit& f = fit.fit;
+    const double lo = std::min(e1, e2), hi = std::max(e1, e2);
+    const double from = kind_ == EdgeKind::Log ? lo : std::min(lo, f.x0());
+    const double to = kind_ == EdgeKind::Log ? hi : std::max(hi, f.x0());
+    try {
+        const CanvasScale sx(ws_.Ener_Min, ws_.Ener_Max), sy(0, top());
+        const double x1 = sx(from), y1 = sy(f.a + f.b * from);
+        const double x2 = sx(to), y2 = sy(f.a + f.b * to);
+        ScopedPen pen(plot(), 1, palette(kColourFit));
+        plot().line(x1, y1, x2, y2);
+    } catch (const RunError&) {
+        // The line lies beyond any canvas: the numbers stand without it.
+    }
+}
+
+void BandEdgeWindow::Imprimir_Click() {
+    report_print(ws_, pf_.prompter, pf_.printer.print_form(*this));
+}
+
+void BandEdgeWindow::Cerrar_Click() { close(); }
+
+}  // namespace lumo

@@ -1,0 +1,25 @@
+// AlphaMax ("AVISO"): the display limits of the absorption window, asked after the
+// calculation. The boxes open with Alfa_Max, Ener_Min and Ener_Max; "Aceptar" takes the
+// leading number of each. A top that is not positive or two equal energy limits leave no
+// scale for the plot: they are refused with an AVISO and the dialog stays open. Closing it
+// by its frame keeps the three values.
+#pragma once
+
+#include "platform/form.h"
+#include "platform/prompter.h"
+#include "workspace/workspace.h"
+
+namespace lumo {
+
+class AlphaMax : public Form {
+  public:
+    AlphaMax(Workspace& ws, Prompter& prompter);
+    void Form_Load();
+    void Command1_Click();  // "Aceptar"
+
+  private:
+    Workspace& ws_;
+    Prompter& prompter_;
+};
+
+}  // namespace lumo

@@ -1,0 +1,352 @@
+// "Cálculo" > "Coeficiente de absorción" through the main window: the limits, the
+// calculation with its dialogs, the absorption window with its files, title, band-edge plots
+// and edge model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "absorption_steps.h"
+#include "support/display.h"
+#include "support/main_window.h"
+#include "support/temp_folder.h"
+#include "ui/Alfa_Cuad.h"
+#include "ui/Alpha.h"
+
+namespace lumo {
+namespace {
+
+using test::MainWindow;
+
+const char* const kError = "MENSAJE DE ERROR";
+
+// Ten points over 400..500 nm: .05 .1 .2 ... .9.
+void show_example(MainWindow& w) {
+    test::show_spectrum(w, 10, 400, 500, 0);
+    const float values[] = {.05f, .1f, .2f, .3f, .4f, .5f, .6f, .7f, .8f, .9f};
+    for (int i = 1; i <= 10; ++i) w.ws.Espectro(i) = values[i - 1];
+}
+
+TEST(LumoAbsorcion, CalcularGivesAlphaAndOpensTheWindowWithItsDots) {
+    MainWindow w;
+    show_example(w);
+    test::mark_limits(w.lumo, w.prompter(), 420, 470);
+    EXPECT_FALSE(w.lumo.control("Bot_Izquierda").visible);
+    test::expect_calculation_dialogs(w.prompter(), "100", "3.5", true);
+    std::size_t drawn = 0;
+    std::string alfa_max_box;
+    w.prompter().expect_form("AlphaMax", [&](Form& f) {
+        alfa_max_box = f.control("Text_AlfaMax").text;
+        f.click("Command1");
+    });
+    w.prompter().expect_form("Alpha", [&](Form& f) {
+        auto& alpha = static_cast<Alpha&>(f);
+        drawn = test::dots(alpha.Graf_Alpha()).size();
+        alpha.mouse_down("Graf_Alpha", MouseEvent{1, 0, 250, 250});
+        EXPECT_EQ(alpha.control("AlphaPuntY").text.substr(0, 8), " 58.1011");
+        f.choose_menu("Alpha_Cerrar");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
+    w.prompter().verify();
+    EXPECT_EQ(drawn, 6u);
+    EXPECT_EQ(alfa_max_box.substr(0, 9), " 116.2022");
+    EXPECT_NEAR(w.ws.Alfa(3), 116.2023, 1e-4);
+    EXPECT_EQ(w.ws.Muestra_Transparente, 6);
+}
+
+TEST(LumoAbsorcion, CalcularRefusesLimitsThatWereNotMarkedForIt) {
+    struct Case {
+        const char* what;
+        void (*before)(MainWindow&);
+    };
+    const Case cases[] = {
+        {"nothing marked", [](MainWindow&) {}},
+        {"the marks of a zoom",
+         [](MainWindow& w) {
+             w.prompter().expect_message(
+                 "AVISO",
+                 "Seleccionar los límites del rango espectral que se quiere ampliar usando los "
+                 "botones que aparecen en la pantalla",
+                 Answer::Ok);
+             ASSERT_TRUE(w.lumo.choose_menu("Ampliar_Escala"));
+             test::mark_at(w.lumo, "Bot_Izquierda", 420);
+             test::mark_at(w.lumo, "Bot_Derecha", 470);
+             ASSERT_TRUE(w.lumo.choose_menu("Restablecer_Escala"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        show_example(w);
+        c.before(w);
+        w.prompter().expect_message("AVISO", test::kSinLimites);
+        ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
+        w.prompter().verify();
+    }
+}
+
+TEST(LumoAbsorcion, LimitesCancelledAsksToNormaliseFirst) {
+    MainWindow w;
+    show_example(w);
+    w.prompter().expect_message("AVISO", test::kNormalizado, Answer::Cancel);
+    w.prompter().expect_message("AVISO",
+                                "Normalizar el espectro de transmitancia usando el menú 'Gráfica'");
+    ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Limites"));
+    EXPECT_FALSE(w.lumo.control("Bot_Izquierda").visible);
+}
+
+TEST(LumoAbsorcion, AFailedCalculationChangesNothingAndOpensNoWindow) {
+    MainWindow w;
+    show_example(w);
+    w.ws.Espectro(5) = 0;
+    w.ws.Alfa_Max = 3;
+    test::mark_limits(w.lumo, w.prompter(), 420, 470);
+    test::expect_calculation_dialogs(w.prompter(), "100", "3.5", true);
+    w.prompter().expect_message(kError, "Error  11: División por cero");
+    ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
+    w.prompter().verify();
+    EXPECT_FLOAT_EQ(w.ws.Espectro(3), .2f) << "not rescaled";
+    EXPECT_EQ(w.ws.Alfa_Max, 3);
+    EXPECT_EQ(w.lumo.pointer, MousePointer::Default);
+}
+
+TEST(LumoAbsorcion, AlphaMaxRefusesAScaleThatCannotBeDrawn) {
+    MainWindow w;
+    show_example(w);
+    test::mark_limits(w.lumo, w.prompter(), 420, 470);
+    test::expect_calculation_dialogs(w.prompter(), "100", "3.5", false, ".5");
+    w.prompter().expect_form("AlphaMax", [&](Form& f) {
+        f.type("Text_AlfaMax", "0");
+        f.click("Command1");
+        EXPECT_FALSE(f.is_closed());
+        f.type("Text_AlfaMax", "200");
+        f.click("Command1");
+    });
+    w.prompter().expect_message(
+        "AVISO",
+        "El valor máximo de alfa debe ser mayor que 0 y los dos límites del eje X distintos: "
+        "escribir otros valores.");
+    w.prompter().expect_form("Alpha", [](Form& f) { f.choose_menu("Alpha_Cerrar"); });
+    ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
+    w.prompter().verify();
+    EXPECT_EQ(w.ws.Alfa_Max, 200);
+    EXPECT_NEAR(w.ws.Alfa(8), 4.5872, 1e-4) << "No, T .5";
+    EXPECT_FLOAT_EQ(w.ws.Transmitancia_Limite, .5f);
+}
+
+TEST(LumoAbsorcion, SavedSpectrumComesBackFromDisk) {
+    test::TempFolder folder;
+    const std::string path = folder.path() + "/capa.ABS";
+    MainWindow w;
+    show_example(w);
+    test::mark_limits(w.lumo, w.prompter(), 420, 470);
+    test::expect_calculation_dialogs(w.prompter(), "100", "3.5", true);
+    test::expect_alpha(w.prompter(), [&](Form& f) {
+        w.prompter().expect_file(path);
+        f.choose_menu("Alpha_Salvar");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
+    const Workspace saved = [&] {
+        Workspace copy;
+        copy.Alfa_Inicio = w.ws.Alfa_Inicio;
+        copy.Alfa_Fin = w.ws.Alfa_Fin;
+        copy.Ener_Min = w.ws.Ener_Min;
+        copy.Ener_Max = w.ws.Ener_Max;
+        copy.Alfa_Max = w.ws.Alfa_Max;
+        for (int i = 3; i <= 8; ++i) {
+            copy.Energia(i) = w.ws.Energia(i);
+            copy.Alfa(i) = w.ws.Alfa(i);
+        }
+        return copy;
+    }();
+    // Everything forgotten, then "Ver espectros en disco".
+    w.ws.Alfa_Inicio = 1;
+    w.ws.Alfa_Fin = 1;
+    w.ws.Ener_Min = w.ws.Ener_Max = w.ws.Alfa_Max = 0;
+    for (int i = 1; i <= 10; ++i) w.ws.Alfa(i) = w.ws.Energia(i) = 0;
+    w.prompter().expect_file(path);
+    std::size_t drawn = 0;
+    w.prompter().expect_form("Alpha", [&](Form& f) {
+        drawn = test::dots(static_cast<Alpha&>(f).Graf_Alpha()).size();
+        f.choose_menu("Alpha_Cerrar");
+    });
+    ASSERT_TRUE(w.lumo.choose_menu("Ver_Espectros"));
+    w.prompter().verify();
+    EXPECT_EQ(drawn, 6u);
+    EXPECT_EQ(w.ws.Alfa_Inicio, 3);
+    EXPECT_EQ(w.ws.Alfa_Fin, 8);
+    EXPECT_EQ(w.ws.Ener_Min, saved.Ener_Min);
+    EXPECT_NEAR(w.ws.Ener_Max, saved.Ener_Max, 1e-14);
+    EXPECT_NEAR(w.ws.Alfa_Max, saved.Alfa_Max, 1e-12);
+    EXPECT_EQ(w.lumo.control("PuntY").text.substr(0, 9), " 116.2022");
+    for (int i = 3; i <= 8; ++i) {
+        EXPECT_NEAR(w.ws.Energia(i) / saved.Energia(i), 1, 5e-7) << "7 digits written";
+        EXPECT_NEAR(w.ws.Alfa(i), saved.Alfa(i), 1e-12 * std::fabs(saved.Alfa(i)) + 1e-15);
+    }
+
+    // A damaged file changes nothing.
+    std::ofstream(folder.path() + "/corto.ABS") << "1,6\r\n1,2\r\n5,0\r\n1.5,2\r\n";
+    w.prompter().expect_file(folder.path() + "/corto.ABS");
+    w.prompter().expect_message(kError, "Error 62: capacidad sobrepasada");
+    ASSERT_TRUE(w.lumo.choose_menu("Ver_Espectros"));
+    EXPECT_EQ(w.ws.Alfa_Inicio, 3);
+    EXPECT_NEAR(w.ws.Alfa_Max, saved.Alfa_Max, 1e-12);
+}
+
+// The absorption window over a spectrum set straight into the workspace.
+struct AlphaWindow {
+    AlphaWindow() {
+        w.ws.Alfa_Inicio = 1;
+        w.ws.Alfa_Fin = 5;
+        w.ws.Ener_Min = 1.5;
+        w.ws.Ener_Max = 2.5;
+        w.ws.Alfa_Max = 1000;
+        for (int i = 1; i <= 5; ++i) {
+            w.ws.Energia(i) = static_cast<float>(1.5 + .2 * i);
+            w.ws.Alfa(i) = 150.0 * i;
+        }
+        window.load();
+    }
+    MainWindow w;
+    Alpha window{w.ws, w.fake.platform};
+};
+
+TEST(LumoAbsorcion, TheTitleDropsThePromptsNineteenCharacters) {
+    struct Case {
+        const char* typed;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Escribir el título:GaAs 300 K", "GaAs 300 K"},
+        {"Escribir el título: GaAs", " GaAs"},
+        {"Escribir el", ""},
+        {"0123456789012345678GaAs", "GaAs"},  // prompt deleted: 19 characters of it lost
+    };
+    for (const Case& c : cases) {
+        AlphaWindow a;
+        a.window.choose_menu("Alpha_Leyenda");
+        ASSERT_TRUE(a.window.control("Text_Titulo").visible);
+        a.window.type("Text_Titulo", c.typed);
+        a.window.lose_focus("Text_Titulo");
+        EXPECT_FALSE(a.window.control("Text_Titulo").visible);
+        const auto printed = test::text_strings(a.window.Graf_Alpha());
+        ASSERT_FALSE(printed.empty());
+        EXPECT_EQ(printed.back(), c.title) << c.typed;
+    }
+}
+
+TEST(LumoAbsorcion, XNumbersAreCutToFiveCharacters) {
+    AlphaWindow a;
+    a.w.ws.Ener_Min = 1.771429;
+    a.window.surface().clear();
+    a.window.Dibujar_Ejes_Alfa();
+    const auto numbers = test::text_strings(a.window.surface());
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.front(), " 1.77");
+}
+
+TEST(LumoAbsorcion, WithoutAScaleTheWindowDrawsNoDotAndSaysNothing) {
+    AlphaWindow a;
+    a.w.ws.Alfa_Max = 0;
+    a.window.Graf_Alpha().clear();
+    a.window.choose_menu("Alpha_Dibujar");
+    EXPECT_TRUE(test::dots(a.window.Graf_Alpha()).empty());
+    a.w.prompter().verify();
+}
+
+TEST(LumoAbsorcion, BandEdgeItemsWithoutAScaleSayWhyAndOpenNothing) {
+    struct Case {
+        const char* item;
+        double alfa_max;
+    };
+    const Case cases[] = {
+        {"Calculo_AlfaCuadrado", 0}, {"Calculo_AlfaRaiz", -1}, {"Calculo_Log_Alfa", .5}};
+    for (const Case& c : cases) {
+        AlphaWindow a;
+        a.w.ws.Alfa_Max = c.alfa_max;
+        a.w.prompter().expect_message("AVISO", c.alfa_max <= 0
+                                                   ? "El valor máximo de alfa no es positivo: no "
+                                                     "hay escala para la gráfica. Calcular de "
+                                                     "nuevo el coeficiente de absorción o elegir "
+                                                     "otro valor máximo."
+                                                   : "El valor máximo de alfa es menor que 1 "
+                                                     "cm^-1: la escala logarítmica no tiene "
+                                                     "ninguna década.");
+        ASSERT_TRUE(a.window.choose_menu(c.item));
+        a.w.prompter().verify();
+    }
+}
+
+TEST(LumoAbsorcion, TheLineToolReadsTheGapWhereTheLineMeetsZero) {
+    AlphaWindow a;
+    a.w.ws.Ener_Min = 1.4;
+    a.w.ws.Ener_Max = 1.9;
+    std::string after_line, after_level, unit;
+    std::size_t lines = 0;
+    a.w.prompter().expect_form("Alfa_Cuad", [&](Form& f) {
+        unit = f.control("Label3").caption;
+        f.mouse_down("Graf_Alfa_Cuad", MouseEvent{1, 0, 100, 50});
+        f.mouse_down("Graf_Alfa_Cuad", MouseEvent{1, 0, 300, 250});
+        after_line = f.control("Text_Corte").text;
+        f.mouse_down("Graf_Alfa_Cuad", MouseEvent{1, 0, 100, 50});
+        f.mouse_down("Graf_Alfa_Cuad", MouseEvent{1, 0, 300, 50});
+        after_level = f.control("Text_Corte").text;
+        lines = test::lines(static_cast<BandEdgeWindow&>(f).plot()).size();
+        f.choose_menu("Alfa_Cuad_Cerrar");
+    });
+    ASSERT_TRUE(a.window.choose_menu("Calculo_AlfaCuadrado"));
+    EXPECT_EQ(unit, "(10^ 5 cm^-2)");
+    EXPECT_EQ(after_line, " Eg = 1.45 eV");
+    EXPECT_EQ(after_level, "sin corte");
+    EXPECT_EQ(lines, 16u + 2u) << "the ticks and two dotted lines";
+}
+
+TEST(LumoAbsorcion, TheEdgeModelNeedsTheLorentzianShape) {
+    AlphaWindow a;
+    a.w.ws.Tipo_Pico = 2;
+    a.w.prompter().expect_form("ParamElliot", [](Form& f) {
+        EXPECT_TRUE(f.control("Option2").value) << "opens with the present shape";
+        f.click("Command2");
+    });
+    a.w.prompter().expect_message(
+        "AVISO",
+        "El frente de absorción tipo Elliot-Toyozawa se calcula con la forma Lorentziana: "
+        "elegirla en \"Parámetros del cálculo\" (Forma del excitón). No se ha dibujado nada.");
+    const std::size_t before = test::dots(a.window.Graf_Alpha()).size();
+    ASSERT_TRUE(a.window.choose_menu("Elliot"));
+    EXPECT_EQ(test::dots(a.window.Graf_Alpha()).size(), before);
+
+    // Lorentzian, the example's parameters: five light-blue dots over the curve.
+    a.w.prompter().expect_form("ParamElliot", [](Form& f) {
+        f.click("Option1");
+        f.type("Text_EEx", "1.99");
+        f.type("Text_Ryd", ".01");
+        f.type("Text_GEx", ".002");
+        f.type("Text_GCont", ".004");
+        f.type("Text_Indice", "2.5");
+        f.type("Text_CElliot", "1000");
+        f.click("Command1");
+    });
+    ASSERT_TRUE(a.window.choose_menu("Elliot"));
+    a.w.prompter().verify();
+    EXPECT_EQ(test::dots(a.window.Graf_Alpha()).size(), before + 5);
+    EXPECT_FLOAT_EQ(a.w.ws.Ener_Gap, 2.0f);
+    EXPECT_GT(a.w.ws.Alfa_Calculada(1), 0);
+
+    // Γc 0: the box is named, nothing computed.
+    a.w.prompter().expect_form("ParamElliot", [](Form& f) {
+        f.type("Text_GEx", ".002");
+        f.type("Text_GCont", "0");
+        f.click("Command1");
+    });
+    a.w.prompter().expect_message(
+        "AVISO",
+        "El valor de \"Anchura del continuo\" debe ser mayor que 0: escribirlo en \"Parámetros "
+        "del cálculo\".");
+    ASSERT_TRUE(a.window.choose_menu("Elliot"));
+    a.w.prompter().verify();
+}
+
+}  // namespace
+}  // namespace lumo
