@@ -265,7 +265,9 @@ TEST(ExactTextValue, ReadsTheFormsOfFileNumbersAndNothingTheCLibraryAddsToThem) 
     for (const Case& c : cases) {
         const std::optional<double> got = exact_text_value(c.text);
         EXPECT_EQ(got, c.value) << "text '" << c.text << "'";
-        if (got) EXPECT_EQ(std::signbit(*got), c.negative_zero || *got < 0) << c.text;
+        if (got) {
+            EXPECT_EQ(std::signbit(*got), c.negative_zero || *got < 0) << c.text;
+        }
     }
     EXPECT_EQ(error_of([] { exact_text_value("1.7976931348623159E+308"); }), 6);
     EXPECT_EQ(error_of([] { exact_text_value("-1e999"); }), 6);
