@@ -152,9 +152,12 @@ void spectrum_onto(Workspace& ws, const Spectrum& s) {
     ws.Lon1 = s.start_nm;
     ws.Lon2 = s.end_nm;
     if (!s.intensity.empty()) std::copy(s.intensity.begin(), s.intensity.end(), &ws.Espectro(1));
+    // Only the texts that differ are copied: a small analysis called many times pays for none.
+    static const std::string kEmpty;
     for (int k = 0; k < kInfoTexts; ++k) {
         const auto slot = static_cast<std::size_t>(k);
-        ws.Datos_Info(k) = slot < s.texts.size() ? s.texts[slot] : std::string();
+        const std::string& text = slot < s.texts.size() ? s.texts[slot] : kEmpty;
+        if (ws.Datos_Info(k) != text) ws.Datos_Info(k) = text;
     }
 }
 
