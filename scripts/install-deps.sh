@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3-numpy python3-scipy
+  pybind11-dev python3-pytest python3-matplotlib
   clang-format ccache
   clang libclang-rt-14-dev llvm
 )

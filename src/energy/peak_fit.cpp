@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "energy/peak_model.h"
 #include "files/number_text.h"
@@ -12,6 +13,27 @@
 namespace lumo {
 
 namespace {
+
+// v[k] += a / (1 + ((e[k] - e0) / w)^2) for every k: peak_term's Lorentzian, two points at a
+// time in the processor's vector unit. Each lane does exactly the operations of the scalar
+// term, in the same order, so every sum is the same to the last bit; only the divisions,
+// the costly part, run two by two.
+void add_lorentzian(const std::vector<double>& e, std::vector<double>& v, double e0, double a,
+                    double w) {
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    const Pair centre = {e0, e0}, height = {a, a}, width = {w, w}, one = {1.0, 1.0};
+    const std::size_t n = e.size();
+    std::size_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+        Pair x, y;
+        std::memcpy(&x, &e[k], sizeof x);
+        std::memcpy(&y, &v[k], sizeof y);
+        const Pair r = (x - centre) / width;
+        y += height / (one + r * r);
+        std::memcpy(&v[k], &y, sizeof y);
+    }
+    for (; k < n; ++k) v[k] += peak_term(true, 1, e[k], e0, a, w);
+}
 
 std::size_t range_size(const PeakWindow& pw) {
     return pw.last >= pw.first ? static_cast<std::size_t>(pw.last - pw.first + 1) : 0;
@@ -124,6 +146,10 @@ std::vector<float> peak_sum(const Workspace& ws, const PeakWindow& pw,
             if (p.anchura == 0) {
                 for (std::size_t k = 0; k < e.size(); ++k)
                     if (e[k] == p.energia) v[k] += p.altura;
+                continue;
+            }
+            if (lorentzian) {
+                add_lorentzian(e, v, p.energia, p.altura, p.anchura);
                 continue;
             }
             for (std::size_t k = 0; k < e.size(); ++k)

@@ -157,6 +157,21 @@ double round_half_even(double v) {
     return r;
 }
 
+// The common form of a number in a file, read in one step: an optional minus, then digits and
+// a point, an optional E exponent, and nothing after it. from_chars takes exactly the numbers
+// of that form that scan_number takes and rounds them the same way, so the value is the one
+// convert would give; anything else (a '+', a D exponent, a number beyond a double, no
+// number at all) is left to the general reading.
+std::optional<double> quick_value(std::string_view s) {
+    const std::size_t digit = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (digit >= s.size() || !(is_digit(s[digit]) || s[digit] == '.')) return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (result.ec != std::errc{} || result.ptr != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 namespace number_text_detail {
@@ -197,6 +212,7 @@ double text_value(std::string_view s) {
 
 std::optional<double> exact_text_value(std::string_view s) {
     s = trim_blanks(s);
+    if (const std::optional<double> quick = quick_value(s)) return quick;
     const NumberScan n = scan_number(s);
     if (n.length == 0 || n.length != s.size()) return std::nullopt;
     return convert(n, s);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "energy/peak_file.h"
 #include "energy/peak_model.h"
@@ -68,6 +69,34 @@ TEST(AbsorptionPeaks, TheSumDrawnTwiceIsTheSame) {
     EXPECT_EQ(a[599].color, palette(kColourSum));
     EXPECT_EQ(first.foreground(), palette(0));
     EXPECT_EQ(first.draw_width(), 1);
+}
+
+// The Lorentzian sum is taken two points at a time; each point must still be the sum of its
+// terms a / (1 + ((e - e0) / w)^2) in the order of the table, to the last bit, whatever the
+// number of points (odd counts leave one point to the single path), also on a very narrow
+// peak.
+TEST(AbsorptionPeaks, TheLorentzianSumIsEachPointsOwnSumToTheLastBit) {
+    for (int last : {1, 2, 3, 7, 1000}) {
+        auto ws = absorption_workspace();
+        ws->Alfa_Fin = last;
+        ws->Tipo_Pico = kLorentziana;
+        const PeakWindow pw = absorption_peak_window(*ws);
+        const double peaks[][3] = {{2, 3000, .05f}, {2.3, 1000, .02f}, {1.5015, 7, 1e-30}};
+        for (const auto& p : peaks) accumulate(*ws, p[0], p[1], static_cast<float>(p[2]));
+        const std::vector<float> sum = peak_sum(*ws, pw, table_peaks(*ws));
+        ASSERT_EQ(sum.size(), static_cast<std::size_t>(last));
+        for (int i = 1; i <= last; ++i) {
+            const double e = ws->Energia(i);
+            double v = 0;
+            for (const auto& p : peaks) {
+                const double w = static_cast<float>(p[2]);
+                const double r = (e - p[0]) / w;
+                v += p[1] / (1 + r * r);
+            }
+            EXPECT_EQ(sum[static_cast<std::size_t>(i - 1)], static_cast<float>(v))
+                << last << " " << i;
+        }
+    }
 }
 
 TEST(AbsorptionPeaks, SubtractingWithoutAScaleLeavesTheWorkingCopy) {

@@ -234,6 +234,45 @@ TEST(ExactTextValue, AcceptsOneNumberAndNothingElse) {
     EXPECT_EQ(error_of([] { exact_text_value("1e999"); }), 6);
 }
 
+// The forms a file's numbers take, and the texts next to them that are no number although
+// the C library would read them as one (infinities, NaN, hexadecimal), with the sign of a
+// zero kept: what a file line gives does not depend on how it is read.
+TEST(ExactTextValue, ReadsTheFormsOfFileNumbersAndNothingTheCLibraryAddsToThem) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+        bool negative_zero = false;
+    };
+    const Case cases[] = {
+        {"632.8", 632.8},
+        {"-1.5E-07", -1.5e-7},
+        {"1e+5", 1e5},
+        {"-0", 0.0, true},
+        {"-1e-400", 0.0, true},  // below the smallest double: a zero that keeps its sign
+        {"1e-400", 0.0},
+        {"4.9406564584124654E-324", 4.9406564584124654e-324},  // the smallest double
+        {"1.7976931348623157E+308", 1.7976931348623157e308},   // the largest
+        {"inf", std::nullopt},
+        {"-inf", std::nullopt},
+        {"infinity", std::nullopt},
+        {"nan", std::nullopt},
+        {"-nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e5.5", std::nullopt},
+        {"-.", std::nullopt},
+        {"--1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> got = exact_text_value(c.text);
+        EXPECT_EQ(got, c.value) << "text '" << c.text << "'";
+        if (got) {
+            EXPECT_EQ(std::signbit(*got), c.negative_zero || *got < 0) << c.text;
+        }
+    }
+    EXPECT_EQ(error_of([] { exact_text_value("1.7976931348623159E+308"); }), 6);
+    EXPECT_EQ(error_of([] { exact_text_value("-1e999"); }), 6);
+}
+
 TEST(StoreInteger, RoundsHalfToEvenAndOverflowsOutsideItsRange) {
     struct Case {
         double value;

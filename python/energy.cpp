@@ -1,0 +1,168 @@
+// The energy window's analyses: the points' energies, the sum of peaks ("Dibujar picos
+// acumulados") and the least-squares refinement ("Refinar picos (mínimos cuadrados)"),
+// through the window's own state: the spectrum on screen, its energies, the scale's limits,
+// the shape and the table of accumulated peaks.
+#include <pybind11/stl.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "binding.h"
+#include "energy/energy_scale.h"
+#include "energy/peak_fit.h"
+#include "energy/peak_model.h"
+#include "energy/peak_window.h"
+#include "energy/refine.h"
+#include "files/number_text.h"
+
+namespace lumo::python {
+
+namespace {
+
+using PeakTuple = std::tuple<double, double, double>;  // E0 (eV), height, half width (eV)
+using EnergyRange = std::optional<std::pair<double, double>>;
+
+double shape_of(const std::string& shape) {
+    if (shape == "lorentz" || shape == "lorentzian") return kLorentziana;
+    if (shape == "gauss" || shape == "gaussian") return kGaussiana;
+    throw py::value_error("shape must be \"lorentz\" or \"gauss\", not \"" + shape + "\"");
+}
+
+// The energy window opened on the spectrum, its scale set to `range` ("Cambiar escala de
+// energías") or to the spectrum's own limits, the shape chosen and the peaks accumulated
+// in order ("Energía", "Anchura", "Acumular pico" for each).
+PeakWindow open_energy_window(Workspace& ws, const Spectrum& s, const std::string& shape,
+                              const std::vector<PeakTuple>& peaks, const EnergyRange& range) {
+    spectrum_onto(ws, s);
+    const auto limits = energy_limits(ws.Lon1, ws.Lon2);
+    if (!limits && !range)
+        refuse(
+            "El espectro empieza o termina en 0 nm, que no corresponde a ninguna energía: la "
+            "gráfica no tiene escala. Elegir los límites de energía con \"Gráfica\" > "
+            "\"Cambiar escala de energías\".");
+    fill_energies(ws);
+    ws.Ene_Inf = range ? range->first : limits->first;
+    ws.Ene_Sup = range ? range->second : limits->second;
+    ws.Tipo_Pico = shape_of(shape);
+    ws.Indice_Pico = 1;
+    for (const auto& [e0, a, w] : peaks) {
+        ws.Pico_Energia = e0;
+        ws.Pico_Altura = a;
+        ws.Pico_Anchura = to_float(w);
+        if (!Acumular_Pico(ws))
+            refuse(
+                "La tabla de picos acumulados está llena (20 picos): este pico no se ha "
+                "acumulado.");
+    }
+    return energy_peak_window(ws);
+}
+
+struct Refinement {
+    std::vector<double> centres, heights, widths;  // eV, y unit, eV (widths as |w|)
+    std::optional<std::vector<double>> sigma_centres, sigma_heights, sigma_widths;
+    double chi2_red = 0;
+    int points = 0;
+    int iterations = 0;
+    std::string report;  // the "RESULTADO" text of the window
+};
+
+Refinement refinement_of(const RefineResult& r) {
+    Refinement out;
+    for (const Peak& p : refined_table(r)) {
+        out.centres.push_back(p.energia);
+        out.heights.push_back(p.altura);
+        out.widths.push_back(p.anchura);
+    }
+    if (!r.sigma.empty()) {
+        out.sigma_centres.emplace();
+        out.sigma_heights.emplace();
+        out.sigma_widths.emplace();
+        for (std::size_t k = 0; k < r.peaks.size(); ++k) {
+            out.sigma_centres->push_back(r.sigma[3 * k]);
+            out.sigma_heights->push_back(r.sigma[3 * k + 1]);
+            out.sigma_widths->push_back(r.sigma[3 * k + 2]);
+        }
+    }
+    out.chi2_red = r.chi2_red;
+    out.points = r.points;
+    out.iterations = r.iterations;
+    out.report = refinement_report(r);
+    return out;
+}
+
+}  // namespace
+
+void bind_energy(py::module_& m) {
+    m.def(
+        "energies",
+        [](const Spectrum& s) {
+            std::vector<float> e;
+            {
+                py::gil_scoped_release unlocked;
+                e = point_energies(s.start_nm, s.end_nm, static_cast<double>(s.intensity.size()));
+            }
+            return float_array(e);
+        },
+        py::arg("spectrum"),
+        "The energies of the points (eV, float32) as the energy window computes them: "
+        "1239.8 / (start + i (end - start) / N) for point i = 1..N.");
+    m.def(
+        "peak_sum",
+        [](const Spectrum& s, const std::vector<PeakTuple>& peaks, const std::string& shape) {
+            Workspace& ws = scratch_workspace();
+            const PeakWindow pw = open_energy_window(ws, s, shape, peaks, std::nullopt);
+            std::vector<float> sum;
+            {
+                py::gil_scoped_release unlocked;
+                sum = peak_sum(ws, pw, table_peaks(ws));
+            }
+            return float_array(sum);
+        },
+        py::arg("spectrum"), py::arg("peaks"), py::arg("shape") = "lorentz",
+        "The sum of the peaks (E0 eV, height, half width eV) at each point's energy, float32, "
+        "as \"Dibujar picos acumulados\" computes it. Lorentzian A / (1 + ((E - E0) / w)²) or "
+        "Gaussian A exp(-((E - E0) / w)²).");
+
+    py::class_<Refinement>(m, "Refinement",
+                           "The refined peaks: centres (eV), heights, widths (half widths, eV), "
+                           "their standard errors (None when undetermined), chi2_red, the "
+                           "number of points and of iterations, and the window's report.")
+        .def_readonly("centres", &Refinement::centres)
+        .def_readonly("heights", &Refinement::heights)
+        .def_readonly("widths", &Refinement::widths)
+        .def_readonly("sigma_centres", &Refinement::sigma_centres)
+        .def_readonly("sigma_heights", &Refinement::sigma_heights)
+        .def_readonly("sigma_widths", &Refinement::sigma_widths)
+        .def_readonly("chi2_red", &Refinement::chi2_red)
+        .def_readonly("points", &Refinement::points)
+        .def_readonly("iterations", &Refinement::iterations)
+        .def_readonly("report", &Refinement::report);
+    m.def(
+        "refine_peaks",
+        [](const Spectrum& s, const std::vector<PeakTuple>& peaks, const std::string& shape,
+           const EnergyRange& energy_range) {
+            Workspace& ws = scratch_workspace();
+            const PeakWindow pw = open_energy_window(ws, s, shape, peaks, energy_range);
+            const RefineSetup setup = refinement_setup(ws, pw);
+            if (!setup.request) refuse(setup.refusal);
+            RefineResult result;
+            {
+                py::gil_scoped_release unlocked;
+                result = refine_peaks(*setup.request);
+            }
+            if (!result.converged) refuse(no_convergence_text());
+            return refinement_of(result);
+        },
+        py::arg("spectrum"), py::arg("peaks"), py::arg("shape") = "lorentz",
+        py::arg("energy_range") = py::none(),
+        "Least-squares refinement of the peaks (E0 eV, height, half width eV: the starting "
+        "values, as accumulated by hand) over the points whose energy lies within "
+        "energy_range (eV; default the spectrum's whole range), as \"Refinar picos (mínimos "
+        "cuadrados)\" of the energy window. RunError when the window would refuse or the fit "
+        "does not converge.");
+}
+
+}  // namespace lumo::python

@@ -1,0 +1,53 @@
+// The sample's thickness from its interference maxima ("Muestra" > "Grosor").
+#include <pybind11/stl.h>
+
+#include <string>
+#include <vector>
+
+#include "binding.h"
+#include "files/number_text.h"
+#include "sample/thickness.h"
+
+namespace lumo::python {
+
+namespace {
+
+struct Thickness {
+    double thickness_um = 0;  // the laboratory's result, as the 32-bit Grosor holds it
+    std::string text;         // as the result box shows it
+};
+
+}  // namespace
+
+void bind_sample(py::module_& m) {
+    py::class_<Thickness>(m, "Thickness",
+                          "The thickness from interference maxima. thickness_um: the "
+                          "laboratory's result (mean λ² / (2 n |mean Δλ|), as a 32-bit float); "
+                          "text: the result box's number.")
+        .def_readonly("thickness_um", &Thickness::thickness_um)
+        .def_readonly("text", &Thickness::text)
+        .def("__float__", [](const Thickness& t) { return t.thickness_um; })
+        .def("__repr__", [](const Thickness& t) {
+            return "Thickness(thickness_um=" + bare_text(t.thickness_um) + ")";
+        });
+    m.def(
+        "thickness",
+        [](const py::array_t<double, py::array::forcecast>& maxima_nm, double index) {
+            const std::vector<double> maxima = doubles_of(maxima_nm, "maxima_nm");
+            EntryArray lon_maximos;
+            int count = 0;
+            // Lon_Maximos holds 100 entries: more raises RunError 9, as the table would.
+            for (double v : maxima) lon_maximos(++count) = to_float(v);
+            Thickness t;
+            const float grosor = thickness_from_maxima(lon_maximos, count, index);
+            t.thickness_um = grosor;
+            t.text = thickness_text(grosor);
+            return t;
+        },
+        py::arg("maxima_nm"), py::arg("index"),
+        "The sample's thickness in µm from the wavelengths of its interference maxima (nm, "
+        "in the order marked) and the refractive index, as \"Muestra\" > \"Grosor\". "
+        "RunError for fewer than two maxima, a mean spacing of 0 or an index of 0 or less.");
+}
+
+}  // namespace lumo::python
