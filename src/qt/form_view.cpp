@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,25 @@ QList<FormView*>& open_views() {
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A text box that tells when the user moves the focus into it (a click, Tab). Focus that
+// comes back with its window (a message box closed) is not the user's move and is not told,
+// so a handler that shows a box from its GotFocus cannot bring itself back at once.
+class FocusLineEdit : public QLineEdit {
+  public:
+    FocusLineEdit(QWidget* parent, std::function<void()> got_focus)
+        : QLineEdit(parent), got_focus_(std::move(got_focus)) {}
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+            got_focus_();
+    }
+
+  private:
+    std::function<void()> got_focus_;
+};
 
 QIcon standard_icon(const std::string& name) {
     QStyle* s = QApplication::style();
@@ -131,6 +151,7 @@ void FormView::build_menu(QMenu* parent_menu, std::vector<MenuItem>& items) {
         QAction* a =
             parent_menu ? parent_menu->addAction(q(m.caption)) : menu_bar_->addAction(q(m.caption));
         a->setObjectName(q(m.name));
+        a->setCheckable(m.checked.has_value());
         actions_[q(m.name)] = a;
         const std::string name = m.name;
         connect(a, &QAction::triggered, this,
@@ -184,7 +205,9 @@ void FormView::build_controls() {
                 break;
             }
             case ControlKind::TextBox: {
-                auto* e = new QLineEdit(parent);
+                auto* e = new FocusLineEdit(parent, [this, name, index] {
+                    forward([=, this] { form_.get_focus(name, index); });
+                });
                 connect(e, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
                     forward([=, this] { form_.type(name, t.toStdString(), index); });
                 });
@@ -336,6 +359,7 @@ void FormView::sync() {
                 a->setText(q(m.caption));
                 a->setEnabled(m.enabled);
                 a->setVisible(m.visible);
+                if (m.checked) a->setChecked(*m.checked);
             } else if (QMenu* sub = menus_.value(q(m.name))) {
                 sub->setTitle(q(m.caption));
                 sub->setEnabled(m.enabled);
