@@ -212,6 +212,7 @@ void Lumo::declare_menu() {
     wire_output_menu();
     wire_energy_menu();
     wire_sample_menu();
+    wire_pressure_menu();
 }
 
 void Lumo::on_menu(std::string_view name, std::function<void()> handler) {
