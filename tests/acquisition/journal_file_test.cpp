@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/temp_folder.h"
+#include "support/temp_folder.h"
 #include "files/file_io.h"
 #include "files/run_error.h"
 
