@@ -57,12 +57,13 @@ TEST(PressureFile, RecordsNamedInTheFileFillTheirSlotsOnly) {
         const char* what;
         std::string bytes;
         int num_medida;
+        bool names_slot_5 = false;
     };
     std::string full;
     for (int i = 1; i <= 100; ++i) full += std::to_string(i) + "," + std::to_string(i) + ",1\r\n";
     const Case cases[] = {
         {"records 1, 2, 7", "1,10,5\r\n2,20,6\r\n7,70,7\r\n", 7},
-        {"a full table", full, 101},
+        {"a full table", full, 101, true},
         {"slot 100 empty is the next", "99,5,1\r\n100,,0\r\n", 100},
         {"LF line ends and no final line end", "1,10,5\n3,30,6", 3},
     };
@@ -76,7 +77,7 @@ TEST(PressureFile, RecordsNamedInTheFileFillTheirSlotsOnly) {
         int line = 0;
         Cargar_Presiones(ws, dir.at("t.PRE"), line);
         EXPECT_EQ(ws.Num_Medida, c.num_medida);
-        EXPECT_EQ(ws.Presion_Medida(5), 9.0f);
+        EXPECT_EQ(ws.Presion_Medida(5), c.names_slot_5 ? 1.0f : 9.0f);
     }
     Workspace ws;
     int line = 0;
@@ -99,7 +100,7 @@ TEST(PressureFile, ABadFileChangesNothing) {
         {"a membrane that is no number", "1,10,5\r\n2,abc,6\r\n", 13, 2},
         {"a pressure that is no number", "1,10,5\r\n2,20,6 kbar\r\n", 13, 2},
         {"a pressure beyond a float", "1,10,1E+39\r\n", 6, 1},
-        {"a record cut short", "1,10,5\r\n2,20", 62, 3},
+        {"a record cut short", "1,10,5\r\n2,20", 62, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
