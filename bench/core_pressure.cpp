@@ -1,7 +1,8 @@
 // The cell pressure: one pressure on each ruby scale (target 100 ns or less), 100 000
 // wavelengths on each scale (bench/numpy_pressure.py runs the same expression vectorised in
 // numpy beside it and gives the ratio), and a .PRE file of 100 records saved and loaded
-// (target 50 µs or less each; the same script reads the file with numpy.genfromtxt).
+// (target 50 µs or less each; the same script reads the file with numpy.genfromtxt). The save
+// is timed whole, flush to disk included, and its bytes alone beside it.
 //
 // The file is written to $LUMO_BENCH_DIR/presiones_100.PRE (default: the system's temporary
 // folder, lumo_bench/).
@@ -70,6 +71,17 @@ std::unique_ptr<Workspace> table_100() {
 }
 
 std::string pre_path() { return (bench::output_folder() / "presiones_100.PRE").string(); }
+
+// The file's bytes alone: what the save costs before the disk (the safe save then writes them
+// beside the old file, forces them to disk and renames, which the disk's flush dominates).
+void BM_PreBytes100(benchmark::State& state) {
+    const auto ws = table_100();
+    for (auto _ : state) {
+        std::string bytes = pressure_file_bytes(*ws);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_PreBytes100)->Unit(benchmark::kMicrosecond);
 
 void BM_SavePre100(benchmark::State& state) {
     const auto ws = table_100();
