@@ -130,6 +130,13 @@ bool Form::select(std::string_view name, int item, int index) {
     return true;
 }
 
+bool Form::get_focus(std::string_view name, int index) {
+    Control* c = find(name, index);
+    if (!usable(c)) return false;
+    dispatch(c->on_got_focus);
+    return true;
+}
+
 bool Form::lose_focus(std::string_view name, int index) {
     Control* c = find(name, index);
     if (!c) return false;

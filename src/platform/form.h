@@ -73,6 +73,7 @@ struct Control {
 
     std::function<void()> on_click;
     std::function<void()> on_change;
+    std::function<void()> on_got_focus;
     std::function<void()> on_lost_focus;
     std::function<void(const MouseEvent&)> on_mouse_down;
 };
@@ -161,6 +162,7 @@ class Form {
     bool type(std::string_view name, std::string text, int index = -1);
     bool mouse_down(std::string_view name, const MouseEvent& e, int index = -1);
     bool select(std::string_view name, int item, int index = -1);
+    bool get_focus(std::string_view name, int index = -1);
     bool lose_focus(std::string_view name, int index = -1);
     bool choose_menu(std::string_view name);
     // A menu shortcut pressed in the window ("Ctrl+O"): runs the item that carries it, as

@@ -74,7 +74,11 @@ QString colour_css(Color c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).ar
 // With the focus it shows the whole text, so the user edits what the form holds.
 class TextBoxWidget : public QLineEdit {
   public:
-    explicit TextBoxWidget(QWidget* parent) : QLineEdit(parent) {
+    // `got_focus` hears when the user moves the focus into the box (a click, Tab). Focus that
+    // comes back with its window (a message box closed) is not the user's move and is not
+    // told, so a handler that shows a box from its GotFocus cannot bring itself back at once.
+    TextBoxWidget(QWidget* parent, std::function<void()> got_focus)
+        : QLineEdit(parent), got_focus_(std::move(got_focus)) {
         // Connected before the view's own handler: what the user types is the whole text.
         connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { whole_ = t; });
     }
@@ -93,6 +97,8 @@ class TextBoxWidget : public QLineEdit {
     void focusInEvent(QFocusEvent* e) override {
         show_text(false);
         QLineEdit::focusInEvent(e);
+        if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+            got_focus_();
     }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
@@ -128,6 +134,7 @@ class TextBoxWidget : public QLineEdit {
         if (toolTip() != tip) setToolTip(tip);
     }
 
+    std::function<void()> got_focus_;
     QString whole_;
     QString declared_tip_;
 };
@@ -288,7 +295,9 @@ void FormView::build_controls() {
                 break;
             }
             case ControlKind::TextBox: {
-                auto* e = new TextBoxWidget(parent);
+                auto* e = new TextBoxWidget(parent, [this, name, index] {
+                    forward([=, this] { form_.get_focus(name, index); });
+                });
                 connect(e, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
                     forward([=, this] { form_.type(name, t.toStdString(), index); });
                 });

@@ -228,6 +228,7 @@ void Lumo::declare_menu() {
     wire_energy_menu();
     wire_sample_menu();
     wire_absorption_menu();
+    wire_pressure_menu();
     // The usual shortcuts (shown beside the captions); the letters that Alt takes are given
     // to every entry when the window loads (assign_mnemonics).
     for (const auto& [name, keys] : kShortcuts) menu_item(name).shortcut = keys;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@
 #include "acquisition/scan.h"
 #include "platform/form.h"
 #include "platform/platform.h"
+#include "pressure/ruby_reading.h"
+#include "ui/Calcpres.h"
 #include "workspace/settings.h"
 #include "workspace/workspace.h"
 
@@ -188,6 +191,18 @@ class Lumo : public Form {
     void Escribir_Picos_Seguidos();
     // --- end of sample analysis ----------------------------------------------
 
+    // --- Cell pressure (Lumo_Presion.cpp) --------------------------------------
+    // "Calcular presión" > "Con referencia de neon" and "Con HR200/Ocean", "Ver grafica
+    // presión", and the buttons LambdaRubi and LambdaNeon that mark the lines on the plot.
+    void Pres_Neon_Click();
+    void Pres_Ocean_Click();
+    void Ver_presion_Click();
+    void Bot_Rubi_Click();
+    void Bot_Neon_Click();
+    // The pressure window while it is open beside this one; null when it is not.
+    Calcpres* calcpres();
+    // --- end of cell pressure --------------------------------------------------
+
   private:
     void declare_controls();
     void declare_menu();
@@ -203,6 +218,7 @@ class Lumo : public Form {
     void wire_energy_menu();           // Lumo_Energia.cpp
     void wire_sample_menu();           // Lumo_Muestra.cpp
     void wire_absorption_menu();       // Lumo_Absorcion.cpp
+    void wire_pressure_menu();         // Lumo_Presion.cpp
     // Keeps each toolbar button enabled exactly when the menu item it runs is.
     void link_toolbar();
 
@@ -217,6 +233,15 @@ class Lumo : public Form {
     ScanJournal journal_{settings_.journal_dir};  // after settings_
     std::string instrument_notice_;
     void show_scan_status(const std::string& text);
+
+    // Makes Calcpres visible: loads a new one unless one is open; an open one, after both
+    // lines were marked, takes the new lines.
+    void show_calcpres(bool lines_marked);
+    // The pressure window and the one closed before it (kept until the next opening, so
+    // that a view that is still closing never outlives its form). The scale chosen in it
+    // lasts for the session.
+    std::unique_ptr<Calcpres> calcpres_, retired_calcpres_;
+    RubySettings ruby_settings_;
 };
 
 }  // namespace lumo

@@ -150,6 +150,16 @@ struct Workspace {
     std::int16_t Modo_Presion = 0;
     float Factor_Pres_Membrana = 0;
     std::int16_t Num_Medida = 0;
+
+    // Cell pressure from the ruby line: the lines marked on the main plot (nm), their
+    // marks (-1 once marked), the pressure last computed (kbar) and the table of
+    // measurements, slots 1..100: the membrane pressure (bar; empty for a slot never
+    // filled) and the sample pressure (kbar, 0 for a slot never filled).
+    double Lambda_Rubi = 0, Lambda_Neon = 0;
+    double Rubi_Marcado = 0, Neon_Marcado = 0;
+    float Presion = 0;
+    BoundedArray<std::optional<double>, 1, kMaxEntradas> Pres_Membrana;
+    BoundedArray<float, 1, kMaxEntradas> Presion_Medida;
 };
 
 // The values that start-up gives the workspace, in the order the main window

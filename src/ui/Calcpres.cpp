@@ -1,0 +1,245 @@
+#include "ui/Calcpres.h"
+
+#include "files/number_text.h"
+#include "files/run_error.h"
+#include "pressure/pressure_file.h"
+#include "ui/Pres.h"
+#include "ui/messages.h"
+
+namespace lumo {
+
+namespace {
+const char* const kFiltroPre = "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.PRE)|*.PRE";
+const char* const kTablaLlena =
+    "La tabla de medidas está llena: tiene 100 medidas. Sálvela; para empezar otra, cargue un "
+    "fichero .PRE o reinicie el programa.";
+const char* const kFactorNulo =
+    "El factor de presión de membrana debe ser un número distinto de cero (mV/bar). No se ha "
+    "acumulado la medida.";
+const char* const kTemperaturaFuera =
+    "La temperatura debe estar entre 0 y 900 K. Se calcula sin corrección de temperatura.";
+const char* const kLambda0Fuera =
+    "λ0 debe ser una longitud de onda positiva (nm). Se usa el cero del laboratorio.";
+constexpr double kMaxLambda0 = 100000;  // nm; anything beyond is a typing slip
+
+const std::pair<const char*, RubyScale> kEscalas[] = {
+    {"Escala_Laboratorio", RubyScale::Laboratorio},
+    {"Escala_Mao", RubyScale::Mao1986},
+    {"Escala_Dewaele", RubyScale::Dewaele2008},
+    {"Escala_Ruby2020", RubyScale::Ruby2020},
+};
+
+bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+}  // namespace
+
+Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& settings)
+    : Form("Calcpres"), ws_(ws), pf_(platform), main_(main), settings_(settings) {
+    caption = "Cálculo de la presión";
+    size = {0, 0, 6375, 5520};
+    const int w = 1215, h = 285;
+    add(label("Label5", "Número de medida", {960, 120, 0, 0}));
+    add(text_box("Text_NPresion", {4560, 120, w, h}));
+    add(label("Label1", "Lambda rubí (nm)", {960, 720, 0, 0}));
+    add(text_box("Text_Rubi", {4560, 720, w, h}));
+    add(label("Label2", "Lambda neon (nm):", {960, 1320, 0, 0}));
+    add(text_box("Text_Neon", {4560, 1320, w, h}));
+    add(label("Label3", "Presion (Kbar):", {960, 1920, 0, 0}));
+    add(text_box("Text_Presion", {4560, 1920, w, h})).on_got_focus = [this] {
+        Text_Presion_GotFocus();
+    };
+    add(label("LabPresMembra", "Presion membrana (mV):", {960, 2520, 0, 0}));
+    add(text_box("Text_PresMembra", {4560, 2520, w, h}));
+    add(label("LabFPM", "Factor de presión de membrana (mV/bar)", {1080, 3360, 1575, 495}));
+    add(text_box("Text_FacPresMembra", {2760, 3360, w, h}));
+    add(button("Command1", "Acumular", {4440, 3360, w, 375})).on_click = [this] {
+        Command1_Click();
+    };
+    // The zero and the temperature of the ruby scale, and the scale in force.
+    add(label("Label6", "λ0 (nm)", {1080, 4080, 0, 0}));
+    add(text_box("Text_Lambda0", {2760, 4080, w, h})).on_lost_focus = [this] {
+        Text_Lambda0_LostFocus();
+    };
+    add(button("Bot_Lambda0", "Tomar λ0", {4440, 4035, w, 375})).on_click = [this] {
+        Bot_Lambda0_Click();
+    };
+    add(label("Label7", "Temperatura (K)", {1080, 4560, 0, 0}));
+    add(text_box("Text_Temperatura", {2760, 4560, w, h})).on_lost_focus = [this] {
+        Text_Temperatura_LostFocus();
+    };
+    add(label("Lab_Escala", "", {1080, 5040, 5175, 285}));
+
+    std::vector<MenuItem> escalas;
+    for (const auto& [name, scale] : kEscalas) {
+        const RubyScale s = scale;
+        escalas.push_back(item(name, scale_name(s), [this, s] { Escala_Click(s); }));
+        escalas.back().checked = [this, s] { return settings_.scale == s; };
+    }
+    menu().push_back(submenu("Pres_Fichero", "Fichero",
+                             {
+                                 item("Pres_Salvar", "Salvar", [this] { Pres_Salvar_Click(); }),
+                                 item("Pres_Cargar", "Cargar", [this] { Pres_Cargar_Click(); }),
+                                 item("Pres_Cerrar", "Cerrar", [this] { Pres_Cerrar_Click(); }),
+                             }));
+    menu().push_back(
+        submenu("Pres_Grafica", "Gráfica",
+                {item("Pres_Mostar", "Mostrar gráfica", [this] { Pres_Mostar_Click(); })}));
+    menu().push_back(submenu("Pres_Escala", "Escala", std::move(escalas)));
+    on_load = [this] { Form_Load(); };
+    on_error = [this](const std::exception& e) { report_unhandled(ws_, pf_.prompter, e); };
+}
+
+void Calcpres::Form_Load() {
+    // The zero and the temperature start empty at each opening; the scale lasts.
+    settings_.lambda0.reset();
+    settings_.kelvin.reset();
+    control("LabPresMembra").caption = "Presión membrana (mV)";
+    if (ws_.Modo_Presion == 1) {
+        Lineas_Marcadas();
+    } else {
+        control("Label2").visible = false;
+        control("Text_Neon").visible = false;
+        show_scale();
+    }
+    control("Text_FacPresMembra").text = number_text(ws_.Factor_Pres_Membrana);
+    control("Text_NPresion").text = number_text(ws_.Num_Medida);
+}
+
+void Calcpres::Lineas_Marcadas() {
+    control("Label2").visible = true;
+    control("Text_Neon").visible = true;
+    control("Text_Rubi").text = number_text(ws_.Lambda_Rubi);
+    control("Text_Neon").text = number_text(ws_.Lambda_Neon);
+    Calcular_Presion();
+}
+
+void Calcpres::Calcular_Presion() {
+    const bool neon = ws_.Modo_Presion == 1;
+    const double rubi = neon ? ws_.Lambda_Rubi : text_value(control("Text_Rubi").text);
+    show_scale();
+    // Without a positive wavelength in the ruby box the spectrometer's formula has no value
+    // (an empty box would read as 0 nm, -2484 kbar): the box stays empty, Presion is kept.
+    std::optional<float> p;
+    if (neon || rubi > 0) p = ruby_pressure(settings_, neon, rubi, ws_.Lambda_Neon);
+    if (!p) {
+        control("Text_Presion").text.clear();
+        return;
+    }
+    ws_.Presion = *p;
+    control("Text_Presion").text = number_text(ws_.Presion);
+}
+
+void Calcpres::show_scale() {
+    control("Lab_Escala").caption =
+        scale_caption(settings_, ws_.Modo_Presion == 1, ws_.Lambda_Neon);
+}
+
+void Calcpres::Text_Presion_GotFocus() {
+    if (ws_.Modo_Presion == 2) Calcular_Presion();
+}
+
+void Calcpres::Command1_Click() {
+    if (ws_.Num_Medida < 1 || ws_.Num_Medida > kMaxEntradas) {
+        Mensaje(kTablaLlena);
+        return;
+    }
+    const double factor = text_value(control("Text_FacPresMembra").text);
+    if (factor == 0) {
+        Mensaje(kFactorNulo);
+        return;
+    }
+    // Both values are worked out before either is stored: one that cannot be kept (beyond a
+    // double or a float) is reported and the table stays as it was.
+    const double membrana = checked_divide(text_value(control("Text_PresMembra").text), factor);
+    const float presion = to_float(text_value(control("Text_Presion").text));
+    ws_.Pres_Membrana(ws_.Num_Medida) = membrana;
+    ws_.Presion_Medida(ws_.Num_Medida) = presion;
+    control("LabPresMembra").caption = "Presión membrana (Bar)";
+    control("Text_PresMembra").text = number_text(membrana);
+    ++ws_.Num_Medida;
+    control("Text_NPresion").text = number_text(ws_.Num_Medida);
+}
+
+void Calcpres::Pres_Salvar_Click() {
+    const auto path = pf_.prompter.choose_file(file_request(true, kFiltroPre, ws_.Fichero_Datos));
+    if (!path) return;
+    ws_.Fichero_Datos = *path;
+    Salvar_Presiones();
+}
+
+void Calcpres::Pres_Cargar_Click() {
+    const auto path = pf_.prompter.choose_file(file_request(false, kFiltroPre, ws_.Fichero_Datos));
+    if (!path) return;
+    ws_.Fichero_Datos = *path;
+    Cargar_Presiones();
+}
+
+void Calcpres::Salvar_Presiones() {
+    main_.pointer = MousePointer::Hourglass;
+    try {
+        lumo::Salvar_Presiones(ws_, ws_.Fichero_Datos);
+    } catch (const RunError& e) {
+        Mensaje_Error_Fichero(ws_, pf_.prompter, e);
+    }
+    main_.pointer = MousePointer::Default;
+}
+
+void Calcpres::Cargar_Presiones() {
+    main_.pointer = MousePointer::Hourglass;
+    int line = 0;
+    try {
+        lumo::Cargar_Presiones(ws_, ws_.Fichero_Datos, line);
+        control("Text_NPresion").text = number_text(ws_.Num_Medida);
+    } catch (const RunError& e) {
+        report_read_error(ws_, pf_.prompter, e, ws_.Fichero_Datos, line);
+    }
+    main_.pointer = MousePointer::Default;
+}
+
+void Calcpres::Pres_Cerrar_Click() { close(); }
+
+void Calcpres::Pres_Mostar_Click() {
+    Pres plot(ws_, pf_.prompter);
+    pf_.prompter.show_modal(plot);
+}
+
+void Calcpres::Escala_Click(RubyScale scale) {
+    settings_.scale = scale;
+    Calcular_Presion();
+}
+
+void Calcpres::Bot_Lambda0_Click() {
+    control("Text_Lambda0").text = control("Text_Rubi").text;
+    Text_Lambda0_LostFocus();
+}
+
+void Calcpres::Text_Lambda0_LostFocus() {
+    const std::string& t = control("Text_Lambda0").text;
+    settings_.lambda0.reset();
+    if (!blank(t)) {
+        const double v = text_value(t);
+        if (v > 0 && v <= kMaxLambda0)
+            settings_.lambda0 = v;
+        else
+            Mensaje(kLambda0Fuera);
+    }
+    Calcular_Presion();
+}
+
+void Calcpres::Text_Temperatura_LostFocus() {
+    const std::string& t = control("Text_Temperatura").text;
+    settings_.kelvin.reset();
+    if (!blank(t)) {
+        const double v = text_value(t);
+        if (temperature_shift_nm(v))
+            settings_.kelvin = v;
+        else
+            Mensaje(kTemperaturaFuera);
+    }
+    Calcular_Presion();
+}
+
+void Calcpres::Mensaje(const std::string& text) {
+    show_message(ws_, pf_.prompter, kTituloAviso, text);
+}
+
+}  // namespace lumo

@@ -1,0 +1,70 @@
+// Calcpres: the pressure window, "Cálculo de la presión", the one window that stays open
+// beside the main window. It shows the measurement number, the ruby (and in the neon mode the
+// neon) wavelength and the pressure in kbar, converts the membrane gauge reading from mV to
+// bar with the membrane factor, and "Acumular" stores the pair (membrane pressure, pressure)
+// in the table of 100 measurements. "Fichero": "Salvar", "Cargar" (.PRE files) and "Cerrar";
+// "Gráfica" > "Mostrar gráfica" opens the plot Pres.
+//
+// Modo_Presion 1 (neon reference): the pressure comes from the lines marked on the main plot
+// when the window loads, and again when both lines are marked anew while it is open. Mode 2
+// (HR200/Ocean): the user types the ruby wavelength, and the pressure is computed when the
+// pressure box gets the focus; without a positive wavelength the box is left empty and
+// Presion kept.
+//
+// "Escala" chooses the ruby scale for the session (ruby_scales.h); the boxes "λ0 (nm)"
+// (with "Tomar λ0", which copies the ruby wavelength into it) and "Temperatura (K)" move the
+// zero. Each change recomputes the pressure at once; Lab_Escala says what is in force.
+//
+// Decisions where the old program had none: "Acumular" refuses with an AVISO once the table
+// is full (Num_Medida 101) and when the factor box holds 0 or no number; Salvar writes and
+// Pres draws at most the 100 slots; Cargar changes nothing unless the whole file is good.
+#pragma once
+
+#include <string>
+
+#include "platform/form.h"
+#include "platform/platform.h"
+#include "pressure/ruby_reading.h"
+#include "workspace/workspace.h"
+
+namespace lumo {
+
+class Calcpres : public Form {
+  public:
+    // `main` is the main window, whose pointer shows the hourglass while a file is written or
+    // read; `settings` the session's scale, kept by the main window.
+    Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& settings);
+
+    void Form_Load();
+    void Text_Presion_GotFocus();
+    void Command1_Click();  // "Acumular"
+    void Pres_Salvar_Click();
+    void Pres_Cargar_Click();
+    void Pres_Cerrar_Click();
+    void Pres_Mostar_Click();
+    void Salvar_Presiones();
+    void Cargar_Presiones();
+    // The scale menu, "Tomar λ0" and the zero and temperature boxes.
+    void Escala_Click(RubyScale scale);
+    void Bot_Lambda0_Click();
+    void Text_Lambda0_LostFocus();
+    void Text_Temperatura_LostFocus();
+
+    // Both lines were marked again on the main plot while the window is open: the wavelength
+    // boxes and the pressure are filled as at load, and the neon row shown.
+    void Lineas_Marcadas();
+
+  private:
+    // Computes the pressure by the mode in force: from the marked lines in mode 1, from the
+    // ruby box in mode 2; and names the scale in Lab_Escala.
+    void Calcular_Presion();
+    void show_scale();
+    void Mensaje(const std::string& text);
+
+    Workspace& ws_;
+    Platform& pf_;
+    Form& main_;
+    RubySettings& settings_;
+};
+
+}  // namespace lumo
