@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/temp_folder.h"
 #include "files/file_io.h"
 #include "files/run_error.h"
+#include "support/temp_folder.h"
 
 namespace lumo {
 namespace {
