@@ -73,6 +73,14 @@ class EnergyPeaks : public testing::Test {
         mark("Bot_Ancho", p.energia + p.anchura);
         ene->choose_menu("Acumula_Pico");
     }
+    // "Refinar picos (mínimos cuadrados)" as far as its background dialog, which is answered
+    // with `option` and "Aceptar".
+    void expect_background(const char* option) {
+        w.prompter().expect_form("Fondopic", [option](Form& f) {
+            f.click(option);
+            f.click("Command1");
+        });
+    }
     Surface& canvas() { return ene->Graf_Energia(); }
     std::string temp(const std::string& name) { return temp_.at(name); }
 
@@ -211,17 +219,20 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     const RefineResult expected =
         refine_peaks(*refinement_setup(w.ws, energy_peak_window(w.ws)).request);
     ASSERT_TRUE(expected.converged);
-    const std::string report = refinement_report(expected);
+    const std::string report = refinement_report(expected, 1239.8);
     EXPECT_EQ(
         report.rfind("¿Sustituir los picos acumulados por los refinados?"),
         report.size() - std::string("¿Sustituir los picos acumulados por los refinados?").size());
-    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000016 ± 3.697133E-05 eV\n"
-                          "      A = 5.999869 ± .009062141   w = .0299559 ± 5.235576E-05 eV\n"
-                          "Pico 2:  E0 = 2.1501 ± 8.797854E-05 eV\n"),
+    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000018 ± 3.699254E-05 eV   (λ = 619.8945 ± .01146563 "
+                          "nm)\n"
+                          "      A = 5.999277 ± .009065602   w = .02995871 ± 5.238572E-05 eV\n"
+                          "Pico 2:  E0 = 2.1501 ± 8.801207E-05 eV   (λ = 576.6244 ± .02360352 "
+                          "nm)\n"),
               0u)
         << report;
 
     // No: nothing changes but the refined sum drawn in light green.
+    expect_background("Option1");
     w.prompter().expect_message("RESULTADO", report, Answer::No);
     ene->choose_menu("Ajuste_Refinar");
     w.prompter().verify();
@@ -232,10 +243,11 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     EXPECT_EQ(d.back().color, palette(kColourRefined));
 
     // Yes: the table takes the refined peaks, and "Salvar parámetros" writes them.
+    expect_background("Option1");
     w.prompter().expect_message("RESULTADO", report, Answer::Yes);
     ene->choose_menu("Ajuste_Refinar");
-    EXPECT_NEAR(w.ws.Picos_Energia(1), 2.000016358, 1e-8);
-    EXPECT_NEAR(w.ws.Picos_Altura(2), 3.506333088, 1e-5);
+    EXPECT_NEAR(w.ws.Picos_Energia(1), 2.000017881, 1e-8);
+    EXPECT_NEAR(w.ws.Picos_Altura(2), 3.506203242, 1e-5);
     EXPECT_NE(w.ws.Pico_Calculado, curve);
     w.prompter().expect_file(temp("refinados.ASC"));
     ene->choose_menu("Salvar_Param_Picos");
@@ -264,6 +276,7 @@ TEST_F(EnergyPeaks, RefiningThatCannotBeDoneOnlyWarns) {
         w.ws.Pico_Anchura = static_cast<float>(p.anchura);
         ene->choose_menu("Acumula_Pico");
     }
+    expect_background("Option1");
     w.prompter().expect_message("AVISO", no_convergence_text());
     ene->choose_menu("Ajuste_Refinar");
     w.prompter().verify();
