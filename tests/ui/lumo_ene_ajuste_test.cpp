@@ -258,6 +258,56 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     EXPECT_EQ(read_file(temp("refinados.ASC")), out.bytes());
 }
 
+TEST_F(EnergyPeaks, TheBackgroundDialogKeepsTheLastChoiceAndCancelRefinesNothing) {
+    open("peaks_gauss.ASC");
+    shape("Option2");
+    mark_peak(test::kStart[0]);
+    mark_peak(test::kStart[1]);
+    const auto items = canvas().items().size();
+    const auto spectrum_dots = dots(canvas()).size();
+    // Cancelar: nothing is refined, drawn or asked.
+    w.prompter().expect_form("Fondopic", [](Form& f) {
+        EXPECT_EQ(f.caption, "Fondo del ajuste");
+        const char* const names[] = {"Sin fondo", "Fondo constante", "Fondo lineal",
+                                     "Fondo exponencial"};
+        for (int k = 0; k < 4; ++k) {
+            const Control& o = f.control("Option" + std::to_string(k + 1));
+            EXPECT_EQ(o.caption, names[k]);
+            EXPECT_EQ(o.value, k == 0) << names[k];  // "Sin fondo" the first time
+        }
+        f.click("Option3");
+        f.click("Command2");
+    });
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+    EXPECT_EQ(canvas().items().size(), items);
+    EXPECT_EQ(w.ws.Picos_Energia(1), test::kStart[0].energia);
+
+    // "Fondo lineal" accepted: the refined curve drawn includes the background, and the next
+    // refinement offers the same choice.
+    const RefineResult expected =
+        refine_peaks(*refinement_setup(w.ws, energy_peak_window(w.ws), Background::Linear).request);
+    ASSERT_TRUE(expected.converged);
+    ASSERT_EQ(expected.background_values.size(), 2u);
+    expect_background("Option3");
+    w.prompter().expect_message("RESULTADO", refinement_report(expected, 1239.8), Answer::No);
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+    const auto d = dots(canvas());
+    ASSERT_EQ(d.size(), spectrum_dots + 500);
+    // Point 1 lies far from both peaks: its dot is the background alone.
+    const double e1 = w.ws.Energia(1);
+    const double b1 = expected.background_values[0] + expected.background_values[1] * e1;
+    EXPECT_NEAR(d[spectrum_dots].y, 50 * b1, 1e-3);
+    w.prompter().expect_form("Fondopic", [](Form& f) {
+        EXPECT_TRUE(f.control("Option3").value);
+        EXPECT_FALSE(f.control("Option1").value);
+        f.click("Command2");
+    });
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+}
+
 TEST_F(EnergyPeaks, RefiningThatCannotBeDoneOnlyWarns) {
     open();
     w.prompter().expect_message(
