@@ -42,8 +42,8 @@ def best_time(f):
 
 
 def energies(l1, l2, n):
-    i = numpy.arange(1, n + 1)
-    return (1239.8 / (l1 + i * (l2 - l1) / n)).astype(numpy.float32)
+    i = numpy.arange(1, n + 1)  # point i measured i - 1 steps from l1
+    return (1239.8 / (l1 + (i - 1) * (l2 - l1) / n)).astype(numpy.float32)
 
 
 def lorentz(e, *p):

@@ -24,7 +24,9 @@
 //           smooth background of about 0.15-0.2. Under a pressure P (GPa) both lines
 //           move by the quasi-hydrostatic ruby scale of Mao, Xu and Bell (1986),
 //           P = (A/B) ((λ/λ0)^B - 1), A = 1904 GPa, B = 7.665, that is
-//           λ = λ0 (1 + B P / A)^(1/B).
+//           λ = λ0 (1 + B P / A)^(1/B). The scale is R1's; R2 is moved by the same
+//           law from its own λ0, an approximation (R2's shift with pressure is close
+//           to R1's but not equal).
 //
 //   neon    A neon calibration lamp: the tabulated Ne I lines between 533 and 915 nm
 //           (wavelengths in air, nm) as narrow Gaussian peaks 0.2 nm wide at half

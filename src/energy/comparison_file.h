@@ -15,7 +15,7 @@ struct ComparisonSpectrum {
     double num_puntos = 0;        // 0 already taken as 500
     double lon1 = 0, lon2 = 0;    // nm
     std::vector<float> values;    // intensities, point 1 first
-    std::vector<float> energies;  // eV of each point, 1239.8 / (lon1 + i (lon2 - lon1) / N)
+    std::vector<float> energies;  // eV of each point, 1239.8 / (lon1 + (i - 1) (lon2 - lon1) / N)
 };
 
 // Reads the file's bytes and computes the energies of its points. RunError on any failure

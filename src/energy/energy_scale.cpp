@@ -18,7 +18,7 @@ std::vector<float> point_energies(double lon1, double lon2, double n) {
     std::vector<float> e;
     if (n > 0) e.reserve(static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) {
-        const double lambda = lon1 + i * (lon2 - lon1) / n;
+        const double lambda = lon1 + (i - 1) * (lon2 - lon1) / n;
         e.push_back(to_float(checked_divide(kEnergiaPorNm, lambda)));
     }
     return e;

@@ -1,6 +1,7 @@
 // Photon energies of the energy window. E (eV) = 1239.8 / wavelength (nm), the constant of
-// this window (the absorption calculation uses 1240). Point i of N over Lon1..Lon2 lies i
-// steps from Lon1 here, so point N falls on Lon2 (the main plot puts point i at i - 1 steps).
+// this window (the absorption calculation uses 1240). Point i of N over Lon1..Lon2 stands
+// where the scan measured it, i - 1 steps of (Lon2 - Lon1) / N from Lon1, as on the main plot:
+// point 1 on Lon1, point N one step short of Lon2.
 #pragma once
 
 #include <optional>
@@ -17,7 +18,7 @@ inline constexpr double kEnergiaPorNm = 1239.8;  // eV nm
 // smaller first. Nothing when either wavelength is 0 nm, which has no energy.
 std::optional<std::pair<double, double>> energy_limits(double lon1, double lon2);
 
-// The energies of points 1..n over lon1..lon2, 1239.8 / (lon1 + i (lon2 - lon1) / n), as
+// The energies of points 1..n over lon1..lon2, 1239.8 / (lon1 + (i - 1) (lon2 - lon1) / n), as
 // 32-bit floats, point 1 first. RunError 11 when a point's wavelength is 0, RunError 6 when
 // its energy is beyond a 32-bit float; nothing is returned then.
 std::vector<float> point_energies(double lon1, double lon2, double n);

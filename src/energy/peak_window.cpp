@@ -34,6 +34,7 @@ PeakWindow absorption_peak_window(const Workspace& ws) {
     pw.x_hi = ws.Ener_Max;
     pw.y_top = ws.Alfa_Max;
     pw.gauss_divisor = 2;
+    pw.ev_nm = 1240;
     return pw;
 }
 

@@ -17,16 +17,17 @@ struct PeakWindow {
     double x_lo = 0, x_hi = 0;  // energy axis: x = 500 (E - x_lo) / (x_hi - x_lo)
     double y_top = 10;          // value at the top of the canvas: y = 500 v / y_top
     double gauss_divisor = 1;   // the window's Gaussian: exp(-(E - E0)^2 / (divisor w^2))
+    double ev_nm = 1239.8;      // the window's conversion: E (eV) = ev_nm / wavelength (nm)
 
     CanvasScale x_scale() const { return CanvasScale(x_lo, x_hi); }
     CanvasScale y_scale() const { return CanvasScale(0, y_top); }
 };
 
-// Lumo_ene: points 1..N, x from Ene_Inf to Ene_Sup, y = 50 v, Gaussian over w^2.
+// Lumo_ene: points 1..N, x from Ene_Inf to Ene_Sup, y = 50 v, Gaussian over w^2, 1239.8 eV nm.
 PeakWindow energy_peak_window(const Workspace& ws);
 
 // Alpha: points Alfa_Inicio..Alfa_Fin, x from Ener_Min to Ener_Max, y = 500 v / Alfa_Max,
-// Gaussian over 2 w^2.
+// Gaussian over 2 w^2, 1240 eV nm.
 PeakWindow absorption_peak_window(const Workspace& ws);
 
 // The window's data at point i, and its working copy.

@@ -7,6 +7,7 @@
 
 #include "energy/peak_model.h"
 #include "files/number_text.h"
+#include "files/run_error.h"
 
 namespace lumo {
 
@@ -27,14 +28,50 @@ std::string shown(double v) {
     return number_text(v);
 }
 
+std::string error_of(const RefineResult& r, std::size_t j) {
+    return r.sigma.empty() ? " indeterminado" : shown(r.sigma[j]);
+}
+
 std::string with_error(double v, const RefineResult& r, std::size_t j) {
-    const std::string e = r.sigma.empty() ? " indeterminado" : shown(r.sigma[j]);
-    return shown(v) + " ±" + e;
+    return shown(v) + " ±" + error_of(r, j);
+}
+
+// A peak's centre in nm, lambda = ev_nm / E0, with its error ev_nm sigma / E0^2 carried over.
+std::string centre_in_nm(const RefineResult& r, std::size_t k, double ev_nm) {
+    const double e0 = r.peaks[k].energia;
+    if (e0 == 0) return "";
+    const double lambda = ev_nm / e0;
+    std::string e = " indeterminado";
+    if (!r.sigma.empty()) e = shown(ev_nm * r.sigma[3 * k] / (e0 * e0));
+    return "   (λ =" + shown(lambda) + " ±" + e + " nm)";
+}
+
+// The background's line of the result: its form and each parameter with its error.
+std::string background_line(const RefineResult& r) {
+    const std::size_t first = 3 * r.peaks.size();
+    const std::vector<double>& b = r.background_values;
+    switch (r.background) {
+        case Background::Constant:
+            return "Fondo constante:  c =" + with_error(b[0], r, first) + "\n";
+        case Background::Linear:
+            return "Fondo lineal a + b·E:  a =" + with_error(b[0], r, first) +
+                   "   b =" + with_error(b[1], r, first + 1) + " /eV\n";
+        case Background::Exponential:
+            return "Fondo exponencial b·exp(-c·E):  b =" + with_error(b[0], r, first) +
+                   "   c =" + with_error(b[1], r, first + 1) + " /eV\n";
+        case Background::None:
+            break;
+    }
+    return "Sin fondo\n";
 }
 
 }  // namespace
 
-RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw) {
+std::size_t refine_parameters(const RefineRequest& request) {
+    return 3 * request.start.size() + background_parameters(request.background);
+}
+
+RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw, Background background) {
     RefineSetup s;
     const std::vector<Peak> peaks = table_peaks(ws);
     if (peaks.empty()) {
@@ -62,6 +99,7 @@ RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw) {
     r.lorentzian = ws.Tipo_Pico == kLorentziana;
     r.gauss_divisor = pw.gauss_divisor;
     r.start = peaks;
+    r.background = background;
     const float lo = float_limit(std::min(pw.x_lo, pw.x_hi));
     const float hi = float_limit(std::max(pw.x_lo, pw.x_hi));
     for (int i = pw.first; i <= pw.last; ++i) {
@@ -71,14 +109,23 @@ RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw) {
             r.values.push_back(data_value(ws, pw, i));
         }
     }
-    const std::size_t needed = 3 * peaks.size() + 1;
+    const std::size_t needed = refine_parameters(r) + 1;
     if (r.energies.size() < needed) {
+        const std::string fondo = background == Background::None ? "" : " y su fondo";
         s.refusal = "Entre los límites de la escala de energías hay" +
                     number_text(static_cast<int>(r.energies.size())) + " puntos; para refinar" +
-                    number_text(static_cast<int>(peaks.size())) + " picos hacen falta al menos" +
-                    number_text(static_cast<int>(needed)) + ".";
+                    number_text(static_cast<int>(peaks.size())) + " picos" + fondo +
+                    " hacen falta al menos" + number_text(static_cast<int>(needed)) + ".";
         return s;
     }
+    // The background starts from what the data leave above the starting peaks.
+    std::vector<double> rest = r.values;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        for (const Peak& p : peaks)
+            if (p.anchura != 0)
+                rest[i] -= peak_term(r.lorentzian, r.gauss_divisor, r.energies[i], p.energia,
+                                     p.altura, p.anchura);
+    r.background_start = background_start(background, r.energies, rest);
     s.request = std::move(r);
     return s;
 }
@@ -88,16 +135,17 @@ std::string no_convergence_text() {
            "cambiado.";
 }
 
-std::string refinement_report(const RefineResult& r) {
+std::string refinement_report(const RefineResult& r, double ev_nm) {
     std::string t;
     for (std::size_t k = 0; k < r.peaks.size(); ++k) {
         const Peak& p = r.peaks[k];
         // Two lines a peak, so that a message box holds twenty without folding them.
         t += "Pico" + number_text(static_cast<int>(k + 1)) +
-             ":  E0 =" + with_error(p.energia, r, 3 * k) +
-             " eV\n      A =" + with_error(p.altura, r, 3 * k + 1) +
+             ":  E0 =" + with_error(p.energia, r, 3 * k) + " eV" + centre_in_nm(r, k, ev_nm) +
+             "\n      A =" + with_error(p.altura, r, 3 * k + 1) +
              "   w =" + with_error(std::fabs(p.anchura), r, 3 * k + 2) + " eV\n";
     }
+    if (r.background != Background::None) t += background_line(r);
     t += "Chi² reducido =" + shown(r.chi2_red) + "   Puntos:" + number_text(r.points) +
          "   Iteraciones:" + number_text(r.iterations) + "\n\n";
     t += "¿Sustituir los picos acumulados por los refinados?";
@@ -108,6 +156,20 @@ std::vector<Peak> refined_table(const RefineResult& r) {
     std::vector<Peak> peaks = r.peaks;
     for (Peak& p : peaks) p.anchura = std::fabs(p.anchura);
     return peaks;
+}
+
+std::vector<double> refined_curve(const Workspace& ws, const PeakWindow& pw,
+                                  const RefineResult& r) {
+    const std::vector<float> sum = peak_sum(ws, pw, refined_table(r));
+    std::vector<double> curve(sum.begin(), sum.end());
+    if (r.background == Background::None) return curve;
+    int i = pw.first;
+    for (double& v : curve) {
+        v += background_value(r.background, r.background_values, ws.Energia(i));
+        if (!std::isfinite(v)) throw RunError(6);
+        ++i;
+    }
+    return curve;
 }
 
 void adopt_refined(Workspace& ws, const PeakWindow& pw, const RefineResult& r) {

@@ -1,22 +1,28 @@
 // Least-squares refinement of the accumulated peaks ("Refinar picos (mínimos cuadrados)").
 //
 // Model: the sum of the table's peaks in the current shape (Tipo_Pico, the window's own
-// Gaussian), each with its energy E0, height A and half width w free. Data: the window's data
-// (Espectro or Alfa, not the working copy) at the points of its range whose energy lies
-// within the window's present limits, compared as 32-bit floats, so the scale picks the
-// region. Unit weights.
+// Gaussian), each with its energy E0, height A and half width w free, plus the background the
+// user chose (background.h), fitted together with them. Data: the window's data (Espectro or
+// Alfa, not the working copy) at the points of its range whose energy lies within the
+// window's present limits, compared as 32-bit floats, so the scale picks the region. Unit
+// weights.
+//
+// The core, refine_peaks, takes any (energy, value) arrays, peak starts and background: the
+// window's state reaches it through refinement_setup, and nothing else of the workspace does.
 //
 // Levenberg-Marquardt (Ceres Solver; derivatives by automatic differentiation), tolerances
 // 1e-15 on the cost, the gradient and the parameters, at most 200 iterations. The standard
-// errors are those of scipy's curve_fit: sigma_j = sqrt(chi2_red [(J^T J)^-1]_jj) from the
-// Jacobian J at the solution, chi2_red = sum r^2 / (n - 3K). A J^T J whose smallest
-// eigenvalue is negligible beside its largest is singular: the errors are then undetermined.
+// errors are those of scipy's curve_fit and of NIST's certified fits: sigma_j =
+// sqrt(chi2_red [(J^T J)^-1]_jj) from the Jacobian J at the solution, chi2_red = sum r^2 /
+// (n - p), p = 3K + the background's parameters. A J^T J whose smallest eigenvalue is
+// negligible beside its largest is singular: the errors are then undetermined.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "energy/background.h"
 #include "energy/peak_fit.h"
 #include "energy/peak_window.h"
 #include "workspace/workspace.h"
@@ -27,28 +33,39 @@ inline constexpr int kMaxRefineIterations = 200;
 
 struct RefineRequest {
     bool lorentzian = true;
-    double gauss_divisor = 1;
+    double gauss_divisor = 1;  // the Gaussian exp(-(E - E0)^2 / (divisor w^2))
     std::vector<Peak> start;
+    Background background = Background::None;
+    std::vector<double> background_start;  // background_parameters(background) values
     std::vector<double> energies, values;  // the points fitted
 };
 
 struct RefineResult {
     bool converged = false;
-    std::vector<Peak> peaks;    // at the solution; a width may come out negative (w enters as w^2)
-    std::vector<double> sigma;  // E0, A, w of each peak in turn; empty when undetermined
+    std::vector<Peak> peaks;  // at the solution; a width may come out negative (w enters as w^2)
+    Background background = Background::None;
+    std::vector<double> background_values;  // the background's parameters at the solution
+    // E0, A, w of each peak in turn, then the background's parameters; empty when undetermined.
+    std::vector<double> sigma;
+    double rss = 0;  // sum of the squared residuals
     double chi2_red = 0;
     int points = 0;
     int iterations = 0;
 };
 
+// The number of free parameters of a request: 3 a peak and the background's.
+std::size_t refine_parameters(const RefineRequest& request);
+
 // The refinement the window's state asks for, or the reason it cannot be made (an "AVISO"
 // text): no accumulated peak, no shape chosen, a peak of width 0, equal energy limits, fewer
-// than 3K + 1 points within them.
+// than p + 1 points within them. The background starts from background_start on what the
+// data leave above the table's peaks.
 struct RefineSetup {
     std::optional<RefineRequest> request;
     std::string refusal;
 };
-RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw);
+RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw,
+                             Background background = Background::None);
 
 // Runs the fit (refine_solver.cpp).
 RefineResult refine_peaks(const RefineRequest& request);
@@ -56,16 +73,25 @@ RefineResult refine_peaks(const RefineRequest& request);
 // The "AVISO" when the fit did not converge.
 std::string no_convergence_text();
 
-// The "RESULTADO" text: each peak's E0 (one line), A and |w| (the next) with their errors
-// ("indeterminado" when undetermined), chi2_red, the number of points and of iterations, and
-// the question "¿Sustituir los picos acumulados por los refinados?".
-std::string refinement_report(const RefineResult& result);
+// The "RESULTADO" text: each peak's E0 with its error and its centre in nm (lambda =
+// ev_nm / E0, error ev_nm sigma_E0 / E0^2) on one line, A and |w| on the next (errors
+// "indeterminado" when undetermined); the background's parameters with their errors;
+// chi2_red, the number of points and of iterations, and the question "¿Sustituir los picos
+// acumulados por los refinados?".
+std::string refinement_report(const RefineResult& result, double ev_nm);
+
+// The refined curve over the window's range, one value a point, first point first: the
+// refined peaks (as the table would hold them) plus the fitted background at Energia(i).
+std::vector<double> refined_curve(const Workspace& ws, const PeakWindow& pw,
+                                  const RefineResult& result);
 
 // The refined peaks as the table takes them (w as |w|).
 std::vector<Peak> refined_table(const RefineResult& result);
 
 // "Yes": the table takes the refined peaks and Pico_Calculado their sum over the range
-// (zeroed over 1..N and the range first, as Dibujar_Picos_Acumulados does).
+// (zeroed over 1..N and the range first, as Dibujar_Picos_Acumulados does). The background is
+// not part of the table: Pico_Calculado holds the peaks alone, as it does after "Dibujar picos
+// acumulados", so that "Sustraer pico ajustado" leaves the background in the working copy.
 void adopt_refined(Workspace& ws, const PeakWindow& pw, const RefineResult& result);
 
 }  // namespace lumo

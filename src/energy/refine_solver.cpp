@@ -16,15 +16,20 @@ namespace lumo {
 namespace {
 
 using Jet3 = ceres::Jet<double, 3>;
+using Jet2 = ceres::Jet<double, 2>;
 
-// Residuals model(E_i) - y_i of every point, with one parameter block (E0, A, w) per peak. A
-// peak's block of the Jacobian holds the derivatives of its own term only, which automatic
-// differentiation gives from the term evaluated on 3-wide Jets.
+// Residuals model(E_i) - y_i of every point, with one parameter block (E0, A, w) per peak and,
+// when there is a background, one block of its parameters last. A peak's block of the
+// Jacobian holds the derivatives of its own term only, which automatic differentiation gives
+// from the term evaluated on 3-wide Jets; the background's likewise on 2-wide ones.
 class PeakSumCost final : public ceres::CostFunction {
   public:
-    explicit PeakSumCost(const RefineRequest& r) : r_(r) {
+    explicit PeakSumCost(const RefineRequest& r)
+        : r_(r), background_size_(background_parameters(r.background)) {
         for (std::size_t k = 0; k < r.start.size(); ++k)
             mutable_parameter_block_sizes()->push_back(3);
+        if (background_size_ > 0)
+            mutable_parameter_block_sizes()->push_back(static_cast<int>(background_size_));
         set_num_residuals(static_cast<int>(r.energies.size()));
     }
 
@@ -49,6 +54,7 @@ class PeakSumCost final : public ceres::CostFunction {
                                               p[1], p[2]);
             }
         }
+        if (background_size_ > 0) add_background(parameters, residuals, jacobians);
         // A step into a region where the model is not finite is refused as a failed step.
         for (std::size_t i = 0; i < n; ++i)
             if (!std::isfinite(residuals[i])) return false;
@@ -56,29 +62,56 @@ class PeakSumCost final : public ceres::CostFunction {
     }
 
   private:
+    void add_background(double const* const* parameters, double* residuals,
+                        double** jacobians) const {
+        const std::size_t n = r_.energies.size();
+        const std::size_t block = r_.start.size();
+        const double* p = parameters[block];
+        double* jac = jacobians ? jacobians[block] : nullptr;
+        const std::size_t m = background_size_;
+        if (!jac) {
+            for (std::size_t i = 0; i < n; ++i)
+                residuals[i] += background_term(r_.background, p, r_.energies[i]);
+            return;
+        }
+        Jet2 q[2];
+        for (std::size_t j = 0; j < m; ++j) q[j] = Jet2(p[j], static_cast<int>(j));
+        for (std::size_t i = 0; i < n; ++i) {
+            const Jet2 t = background_term(r_.background, q, r_.energies[i]);
+            residuals[i] += t.a;
+            for (std::size_t j = 0; j < m; ++j) jac[m * i + j] = t.v[static_cast<Eigen::Index>(j)];
+        }
+    }
+
     const RefineRequest& r_;
+    std::size_t background_size_;
 };
 
 // The parameters' covariance (J^T J)^-1 from the Jacobian at the solution, empty when J^T J is
 // singular. It is judged and inverted scaled to a unit diagonal, so that parameters of very
 // different units (an energy of 2 eV, a height of 10^5 cm^-1) do not pass for a singularity.
 std::vector<double> covariance(const PeakSumCost& cost, const std::vector<double*>& blocks,
-                               std::size_t n) {
-    const std::size_t k = blocks.size();
-    const auto m = static_cast<Eigen::Index>(3 * k);
-    std::vector<std::vector<double>> jac(k, std::vector<double>(3 * n));
+                               const std::vector<std::size_t>& sizes, std::size_t n) {
+    std::size_t total = 0;
+    for (std::size_t s : sizes) total += s;
+    const auto m = static_cast<Eigen::Index>(total);
+    std::vector<std::vector<double>> jac;
     std::vector<double*> jac_ptr;
+    for (std::size_t s : sizes) jac.emplace_back(s * n);
     for (auto& j : jac) jac_ptr.push_back(j.data());
     std::vector<double> residuals(n);
     if (!cost.Evaluate(blocks.data(), residuals.data(), jac_ptr.data())) return {};
     Eigen::MatrixXd jtj = Eigen::MatrixXd::Zero(m, m);
     {
         Eigen::MatrixXd jm(static_cast<Eigen::Index>(n), m);
-        for (std::size_t b = 0; b < k; ++b)
+        Eigen::Index column = 0;
+        for (std::size_t b = 0; b < sizes.size(); ++b) {
             for (std::size_t i = 0; i < n; ++i)
-                for (std::size_t c = 0; c < 3; ++c)
-                    jm(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(3 * b + c)) =
-                        jac[b][3 * i + c];
+                for (std::size_t c = 0; c < sizes[b]; ++c)
+                    jm(static_cast<Eigen::Index>(i), column + static_cast<Eigen::Index>(c)) =
+                        jac[b][sizes[b] * i + c];
+            column += static_cast<Eigen::Index>(sizes[b]);
+        }
         jtj.noalias() = jm.transpose() * jm;
     }
     Eigen::VectorXd d(m);
@@ -102,15 +135,29 @@ std::vector<double> covariance(const PeakSumCost& cost, const std::vector<double
 
 RefineResult refine_peaks(const RefineRequest& request) {
     RefineResult result;
+    result.background = request.background;
     const std::size_t n = request.energies.size();
     const std::size_t k = request.start.size();
+    const std::size_t nb = background_parameters(request.background);
+    const std::size_t p = refine_parameters(request);
     result.points = static_cast<int>(n);
-    if (k == 0 || n < 3 * k + 1) return result;
+    if (k == 0 || n < p + 1 || request.values.size() != n || request.background_start.size() != nb)
+        return result;
 
     std::vector<double> x;
-    for (const Peak& p : request.start) x.insert(x.end(), {p.energia, p.altura, p.anchura});
+    for (const Peak& peak : request.start)
+        x.insert(x.end(), {peak.energia, peak.altura, peak.anchura});
+    x.insert(x.end(), request.background_start.begin(), request.background_start.end());
     std::vector<double*> blocks;
-    for (std::size_t b = 0; b < k; ++b) blocks.push_back(&x[3 * b]);
+    std::vector<std::size_t> sizes;
+    for (std::size_t b = 0; b < k; ++b) {
+        blocks.push_back(&x[3 * b]);
+        sizes.push_back(3);
+    }
+    if (nb > 0) {
+        blocks.push_back(&x[3 * k]);
+        sizes.push_back(nb);
+    }
 
     // The problem does not own the cost: it is evaluated again at the solution.
     PeakSumCost cost(request);
@@ -145,10 +192,12 @@ RefineResult refine_peaks(const RefineRequest& request) {
     double chi2 = 0;
     for (double r : residuals) chi2 += r * r;
     if (!std::isfinite(chi2)) return result;
-    const std::vector<double> var = covariance(cost, blocks, n);
-    result.chi2_red = chi2 / static_cast<double>(n - 3 * k);
+    const std::vector<double> var = covariance(cost, blocks, sizes, n);
+    result.rss = chi2;
+    result.chi2_red = chi2 / static_cast<double>(n - p);
     for (std::size_t b = 0; b < k; ++b)
         result.peaks.push_back({x[3 * b], x[3 * b + 1], x[3 * b + 2]});
+    result.background_values.assign(x.begin() + static_cast<std::ptrdiff_t>(3 * k), x.end());
     if (!var.empty()) {
         for (double v : var) result.sigma.push_back(std::sqrt(result.chi2_red * v));
         for (double s : result.sigma)

@@ -11,6 +11,7 @@
 #include "plot/axes.h"
 #include "plot/canvas.h"
 #include "ui/EscaEner.h"
+#include "ui/Fondopic.h"
 #include "ui/Formapic.h"
 #include "ui/Rotulo.h"
 #include "ui/messages.h"
@@ -287,7 +288,17 @@ void Lumo_ene::Dibuja_Picos_Acumul_Click() {
 
 void Lumo_ene::Ajuste_Refinar_Click() {
     const PeakWindow pw = peaks();
-    const RefineSetup setup = refinement_setup(ws_, pw);
+    // What refuses every background is said before the background is asked for.
+    const RefineSetup check = refinement_setup(ws_, pw);
+    if (!check.request) {
+        aviso(check.refusal);
+        return;
+    }
+    Fondopic dialog(fondo_);
+    pf_.prompter.show_modal(dialog);
+    if (!dialog.chosen()) return;
+    fondo_ = *dialog.chosen();
+    const RefineSetup setup = refinement_setup(ws_, pw, fondo_);
     if (!setup.request) {
         aviso(setup.refusal);
         return;
@@ -300,13 +311,11 @@ void Lumo_ene::Ajuste_Refinar_Click() {
         return;
     }
     const bool drawn = step([&] {
-        const std::vector<float> sum = peak_sum(ws_, pw, refined_table(result));
-        draw_range_curve(ws_, pw, Graf_Energia(), std::vector<double>(sum.begin(), sum.end()),
-                         kColourRefined);
+        draw_range_curve(ws_, pw, Graf_Energia(), refined_curve(ws_, pw, result), kColourRefined);
     });
     if (!drawn) return;
-    const Answer a = show_message(ws_, pf_.prompter, kTituloResultado, refinement_report(result),
-                                  Buttons::YesNo);
+    const Answer a = show_message(ws_, pf_.prompter, kTituloResultado,
+                                  refinement_report(result, pw.ev_nm), Buttons::YesNo);
     if (a == Answer::Yes) step([&] { adopt_refined(ws_, pw, result); });
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "energy/background.h"
 #include "energy/peak_window.h"
 #include "files/run_error.h"
 #include "platform/form.h"
@@ -67,6 +68,8 @@ class Lumo_ene : public Form {
 
     Workspace& ws_;
     Platform& pf_;
+    // The background of the last refinement while the window is open.
+    Background fondo_ = Background::None;
 };
 
 }  // namespace lumo

@@ -26,13 +26,23 @@ TEST(EnergyLimits, TheSmallerFirstWhicheverWayTheRangeRuns) {
     EXPECT_FALSE(energy_limits(500, 0));
 }
 
-TEST(PointEnergies, PointIIsISteps) {
+TEST(PointEnergies, EachPointIsWhereTheScanMeasuredIt) {
+    // Point i at 400 + (i - 1) 0.8 nm, as the scan takes it: point 1 on Lon1, point 500 at
+    // 799.2 nm, one step short of Lon2.
+    struct Case {
+        int point;
+        double nm;
+    };
     const std::vector<float> e = point_energies(400, 800, 500);
     ASSERT_EQ(e.size(), 500u);
-    EXPECT_FLOAT_EQ(e[0], 3.093313f);  // 400.8 nm
-    EXPECT_EQ(e[499], static_cast<float>(1239.8 / 800));
-    // A range that passes through 0 nm: the point there has no energy.
+    for (const Case& c : {Case{1, 400}, Case{2, 400.8}, Case{250, 599.2}, Case{500, 799.2}})
+        EXPECT_EQ(e[static_cast<std::size_t>(c.point - 1)], static_cast<float>(1239.8 / c.nm))
+            << "point " << c.point;
+    EXPECT_FLOAT_EQ(e[0], 3.0995f);
+    EXPECT_FLOAT_EQ(e[499], 1.551301f);
+    // A range that passes through 0 nm: the point there has no energy (-10, 0 nm).
     EXPECT_EQ(error_of([] { point_energies(-10, 10, 2); }), 11);
+    EXPECT_EQ(error_of([] { point_energies(0, 500, 500); }), 11);
     EXPECT_EQ(error_of([] { point_energies(1e-45, 1e-45, 1); }), 6);
 }
 
@@ -41,7 +51,8 @@ TEST(ComparisonFile, KeepsTheSpectrumReadersRefusals) {
     EXPECT_EQ(zero.num_puntos, 500);
     EXPECT_EQ(zero.values.size(), 500u);
     EXPECT_EQ(zero.energies.size(), 500u);
-    EXPECT_FLOAT_EQ(zero.energies[499], static_cast<float>(1239.8 / 900));
+    EXPECT_FLOAT_EQ(zero.energies[0], static_cast<float>(1239.8 / 400));
+    EXPECT_FLOAT_EQ(zero.energies[499], static_cast<float>(1239.8 / 899));
     EXPECT_EQ(error_of([] { parse_comparison_file(read_file(data("asc_6000.ASC"))); }), 9);
     EXPECT_EQ(error_of([] { parse_comparison_file(read_file(data("asc_short.ASC"))); }), 62);
     EXPECT_EQ(error_of([] { parse_comparison_file("2\r\n0\r\n0\r\n1\r\n2\r\n"); }), 11);

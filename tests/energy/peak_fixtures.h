@@ -1,6 +1,7 @@
 // The recipe of the refinement's fixture files tests/data/peaks_lorentz.ASC and
 // peaks_gauss.ASC: 500 points over 400-800 nm, each the sum of two peaks of the energy
-// window's shape at the point's energy plus a little noise from the minimal standard
+// window's shape at the energy where the scan measures the point (400 + (i - 1) 0.8 nm)
+// plus a little noise from the minimal standard
 // generator, stored as a 32-bit float and written as Lumo writes a spectrum.
 #pragma once
 
@@ -26,7 +27,7 @@ inline void fill_peak_fixture(Workspace& ws, double tipo) {
     ws.Lon2 = 800;
     std::uint64_t x = 1;
     for (int i = 1; i <= 500; ++i) {
-        const double e = static_cast<float>(kEnergiaPorNm / (400 + i * 400.0 / 500));
+        const double e = static_cast<float>(kEnergiaPorNm / (400 + (i - 1) * 400.0 / 500));
         x = 16807 * x % 2147483647;
         const double u = static_cast<double>(x) / 2147483647;
         double model = 0;

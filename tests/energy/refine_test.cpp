@@ -94,6 +94,115 @@ TEST(Refinement, FindsTheTruthInNoiseFreeDataOfEachShape) {
     }
 }
 
+TEST(Refinement, FindsPeaksAndBackgroundTogetherInNoiseFreeData) {
+    // Lorentzians of the fixture on each background, 500 points over 400-800 nm; the fit
+    // starts from the hand-marked peaks and the background estimated from the ends.
+    struct Case {
+        Background background;
+        std::vector<double> truth;
+    };
+    const Case cases[] = {
+        {Background::Constant, {.4}},
+        {Background::Linear, {1.5, -.4}},
+        {Background::Exponential, {20, 1.5}},
+    };
+    const std::vector<float> energies = point_energies(400, 800, 500);
+    for (const auto& c : cases) {
+        const std::string what = background_name(c.background);
+        RefineRequest r;
+        r.start = {kStart[0], kStart[1]};
+        r.background = c.background;
+        std::vector<double> rest;
+        for (float e : energies) {
+            double v = background_value(c.background, c.truth, e);
+            rest.push_back(v);
+            for (const Peak& p : kTruth)
+                v += peak_value(kLorentziana, 1, e, p.energia, p.altura, p.anchura);
+            r.energies.push_back(e);
+            r.values.push_back(v);
+        }
+        r.background_start = background_start(c.background, r.energies, rest);
+        for (double& b : r.background_start) b *= 1.2;  // not the truth itself
+        const RefineResult got = refine_peaks(r);
+        ASSERT_TRUE(got.converged) << what;
+        ASSERT_EQ(got.background_values.size(), c.truth.size()) << what;
+        for (std::size_t j = 0; j < c.truth.size(); ++j)
+            EXPECT_NEAR(got.background_values[j], c.truth[j], 1e-8) << what;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(got.peaks[k].energia, kTruth[k].energia, 1e-9) << what;
+            EXPECT_NEAR(got.peaks[k].altura, kTruth[k].altura, 1e-8) << what;
+        }
+        EXPECT_LT(got.rss, 1e-18) << what;
+    }
+}
+
+TEST(Refinement, BackgroundStartsFromTheEndsOfTheRange) {
+    // Ten points from 1 to 10 eV; a tenth of them at each end is one point.
+    std::vector<double> e, line, decay;
+    for (int i = 10; i >= 1; --i) {  // from high energy down, as the window holds them
+        e.push_back(i);
+        line.push_back(3 + .5 * i);
+        decay.push_back(8 * std::exp(-.25 * i));
+    }
+    EXPECT_TRUE(background_start(Background::None, e, line).empty());
+    EXPECT_EQ(background_start(Background::Constant, e, line), std::vector<double>{5.75});
+    const auto l = background_start(Background::Linear, e, line);
+    EXPECT_NEAR(l[0], 3, 1e-12);
+    EXPECT_NEAR(l[1], .5, 1e-12);
+    const auto x = background_start(Background::Exponential, e, decay);
+    EXPECT_NEAR(x[0], 8, 1e-12);
+    EXPECT_NEAR(x[1], .25, 1e-12);
+    // Not positive at an end: a flat exponential at the mean.
+    line[0] = -1;
+    EXPECT_EQ(background_start(Background::Exponential, e, line),
+              (std::vector<double>{(-1 + 3.5) / 2, 0}));
+}
+
+TEST(Refinement, TheResultGivesCentresInNmAndTheBackground) {
+    RefineResult r;
+    r.converged = true;
+    r.peaks = {{2, 6, -.03}};
+    r.chi2_red = 1.5;
+    r.points = 100;
+    r.iterations = 7;
+    const std::string question = "\n\n¿Sustituir los picos acumulados por los refinados?";
+    struct Case {
+        Background background;
+        std::vector<double> values, sigma;
+        std::string text;
+    };
+    // lambda = 1239.8 / 2 = 619.9 nm, its error 1239.8 x 1e-4 / 2^2 = .030995 nm.
+    const std::string peak =
+        "Pico 1:  E0 = 2 ± .0001 eV   (λ = 619.9 ± .030995 nm)\n"
+        "      A = 6 ± .01   w = .03 ± .0002 eV\n";
+    const Case cases[] = {
+        {Background::None, {}, {1e-4, .01, 2e-4}, peak},
+        {Background::Constant,
+         {.5},
+         {1e-4, .01, 2e-4, .001},
+         peak + "Fondo constante:  c = .5 ± .001\n"},
+        {Background::Linear,
+         {.5, -.1},
+         {1e-4, .01, 2e-4, .001, .002},
+         peak + "Fondo lineal a + b·E:  a = .5 ± .001   b =-.1 ± .002 /eV\n"},
+        {Background::Exponential,
+         {20, 1.5},
+         {},
+         "Pico 1:  E0 = 2 ± indeterminado eV   (λ = 619.9 ± indeterminado nm)\n"
+         "      A = 6 ± indeterminado   w = .03 ± indeterminado eV\n"
+         "Fondo exponencial b·exp(-c·E):  b = 20 ± indeterminado   c = 1.5 ± indeterminado "
+         "/eV\n"},
+    };
+    for (const Case& c : cases) {
+        r.background = c.background;
+        r.background_values = c.values;
+        r.sigma = c.sigma;
+        EXPECT_EQ(refinement_report(r, 1239.8),
+                  c.text + "Chi² reducido = 1.5   Puntos: 100   Iteraciones: 7" + question)
+            << background_name(c.background);
+    }
+}
+
 TEST(Refinement, AgreesWithCurveFitOnTheFixtures) {
     // scipy.optimize.curve_fit(method="lm") on the same 32-bit energies and intensities.
     struct Case {
@@ -104,14 +213,14 @@ TEST(Refinement, AgreesWithCurveFitOnTheFixtures) {
     const Case cases[] = {
         {"peaks_lorentz.ASC",
          kLorentziana,
-         {2.000014125, 5.99934178, .02992117395, 2.150099412, 3.509906771, .05012540956},
-         {4.794049e-5, .009400163, 7.595e-5, 1.161799e-4, .007839017, 1.849455e-4},
-         7.970497e-4},
+         {2.000019083, 5.998501967, .02992854756, 2.150104220, 3.509311858, .05012817346},
+         {4.796265e-5, .009400718, 7.598708e-5, 1.162263e-4, .007840197, 1.850243e-4},
+         7.973275e-4},
         {"peaks_gauss.ASC",
          kGaussiana,
-         {2.000016358, 5.999869296, .02995589645, 2.150099695, 3.506333088, .05017192518},
-         {3.697133e-5, .009062141, 5.235576e-5, 8.797854e-5, .00753038, 1.246778e-4},
-         7.959646e-4},
+         {2.000017881, 5.999276652, .02995871434, 2.150099730, 3.506203242, .05016353666},
+         {3.699253e-5, .009065602, 5.238572e-5, 8.801208e-5, .007534229, 1.247249e-4},
+         7.966467e-4},
     };
     for (const auto& c : cases) {
         auto ws = fixture_workspace(c.file, c.tipo);
@@ -138,16 +247,20 @@ TEST(Refinement, RefusesWhatItCannotFit) {
         const char* what;
         std::function<void(Workspace&)> change;
         std::string refusal;
+        Background background = Background::None;
     };
     const Case cases[] = {
         {"empty table", [](Workspace& ws) { ws.Indice_Pico = 1; },
-         "No hay picos acumulados que refinar: marcar los picos y pulsar \"Acumular pico\"."},
+         "No hay picos acumulados que refinar: marcar los picos y pulsar \"Acumular pico\".",
+         Background::None},
         {"no shape", [](Workspace& ws) { ws.Tipo_Pico = 0; },
-         "No se ha elegido la forma de los picos: elegirla con \"Forma de pico\"."},
+         "No se ha elegido la forma de los picos: elegirla con \"Forma de pico\".",
+         Background::None},
         {"width 0", [](Workspace& ws) { ws.Picos_Anchura(2) = 0; },
-         "El pico 2 tiene anchura 0: no se puede refinar."},
+         "El pico 2 tiene anchura 0: no se puede refinar.", Background::None},
         {"equal limits", [](Workspace& ws) { ws.Ene_Sup = ws.Ene_Inf; },
-         "Los límites de la escala de energías son iguales: no hay puntos que ajustar."},
+         "Los límites de la escala de energías son iguales: no hay puntos que ajustar.",
+         Background::None},
         // 2.1 to 2.11 eV holds 3 points, fewer than 3 x 2 + 1.
         {"too few points",
          [](Workspace& ws) {
@@ -155,12 +268,22 @@ TEST(Refinement, RefusesWhatItCannotFit) {
              ws.Ene_Sup = 2.11;
          },
          "Entre los límites de la escala de energías hay 3 puntos; para refinar 2 picos hacen "
-         "falta al menos 7."},
+         "falta al menos 7.",
+         Background::None},
+        // 2.1 to 2.125 eV holds 8 points: enough for the peaks, not with a linear background.
+        {"too few points for the background",
+         [](Workspace& ws) {
+             ws.Ene_Inf = 2.1;
+             ws.Ene_Sup = 2.125;
+         },
+         "Entre los límites de la escala de energías hay 8 puntos; para refinar 2 picos y su "
+         "fondo hacen falta al menos 9.",
+         Background::Linear},
     };
     for (const auto& c : cases) {
         auto ws = fixture_workspace("peaks_gauss.ASC", kGaussiana);
         c.change(*ws);
-        const RefineSetup setup = refinement_setup(*ws, energy_peak_window(*ws));
+        const RefineSetup setup = refinement_setup(*ws, energy_peak_window(*ws), c.background);
         EXPECT_FALSE(setup.request) << c.what;
         EXPECT_EQ(setup.refusal, c.refusal) << c.what;
     }
@@ -195,7 +318,7 @@ TEST(Refinement, APeakThatTouchesNoPointLeavesTheErrorsUndetermined) {
     const RefineResult got = refine_peaks(*setup.request);
     ASSERT_TRUE(got.converged);
     EXPECT_TRUE(got.sigma.empty());
-    EXPECT_NE(refinement_report(got).find("± indeterminado"), std::string::npos);
+    EXPECT_NE(refinement_report(got, 1239.8).find("± indeterminado"), std::string::npos);
 }
 
 TEST(Refinement, AFitThatCannotProceedDoesNotConverge) {

@@ -74,6 +74,14 @@ class EnergyPeaks : public testing::Test {
         mark("Bot_Ancho", p.energia + p.anchura);
         ene->choose_menu("Acumula_Pico");
     }
+    // "Refinar picos (mínimos cuadrados)" as far as its background dialog, which is answered
+    // with `option` and "Aceptar".
+    void expect_background(const char* option) {
+        w.prompter().expect_form("Fondopic", [option](Form& f) {
+            f.click(option);
+            f.click("Command1");
+        });
+    }
     Surface& canvas() { return ene->Graf_Energia(); }
     std::string temp(const std::string& name) { return temp_.at(name); }
 
@@ -211,17 +219,20 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     const RefineResult expected =
         refine_peaks(*refinement_setup(w.ws, energy_peak_window(w.ws)).request);
     ASSERT_TRUE(expected.converged);
-    const std::string report = refinement_report(expected);
+    const std::string report = refinement_report(expected, 1239.8);
     EXPECT_EQ(
         report.rfind("¿Sustituir los picos acumulados por los refinados?"),
         report.size() - std::string("¿Sustituir los picos acumulados por los refinados?").size());
-    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000016 ± 3.697133E-05 eV\n"
-                          "      A = 5.999869 ± .009062141   w = .0299559 ± 5.235576E-05 eV\n"
-                          "Pico 2:  E0 = 2.1501 ± 8.797854E-05 eV\n"),
+    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000018 ± 3.699254E-05 eV   (λ = 619.8945 ± .01146563 "
+                          "nm)\n"
+                          "      A = 5.999277 ± .009065602   w = .02995871 ± 5.238572E-05 eV\n"
+                          "Pico 2:  E0 = 2.1501 ± 8.801207E-05 eV   (λ = 576.6244 ± .02360352 "
+                          "nm)\n"),
               0u)
         << report;
 
     // No: nothing changes but the refined sum drawn in light green.
+    expect_background("Option1");
     w.prompter().expect_message("RESULTADO", report, Answer::No);
     ene->choose_menu("Ajuste_Refinar");
     w.prompter().verify();
@@ -232,10 +243,11 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     EXPECT_EQ(d.back().color, palette(kColourRefined));
 
     // Yes: the table takes the refined peaks, and "Salvar parámetros" writes them.
+    expect_background("Option1");
     w.prompter().expect_message("RESULTADO", report, Answer::Yes);
     ene->choose_menu("Ajuste_Refinar");
-    EXPECT_NEAR(w.ws.Picos_Energia(1), 2.000016358, 1e-8);
-    EXPECT_NEAR(w.ws.Picos_Altura(2), 3.506333088, 1e-5);
+    EXPECT_NEAR(w.ws.Picos_Energia(1), 2.000017881, 1e-8);
+    EXPECT_NEAR(w.ws.Picos_Altura(2), 3.506203242, 1e-5);
     EXPECT_NE(w.ws.Pico_Calculado, curve);
     w.prompter().expect_file(temp("refinados.ASC"));
     ene->choose_menu("Salvar_Param_Picos");
@@ -244,6 +256,56 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     for (const Peak& p : peaks)
         out.number(p.energia).number(p.altura).number(static_cast<float>(p.anchura)).end_record();
     EXPECT_EQ(read_file(temp("refinados.ASC")), out.bytes());
+}
+
+TEST_F(EnergyPeaks, TheBackgroundDialogKeepsTheLastChoiceAndCancelRefinesNothing) {
+    open("peaks_gauss.ASC");
+    shape("Option2");
+    mark_peak(test::kStart[0]);
+    mark_peak(test::kStart[1]);
+    const auto items = canvas().items().size();
+    const auto spectrum_dots = dots(canvas()).size();
+    // Cancelar: nothing is refined, drawn or asked.
+    w.prompter().expect_form("Fondopic", [](Form& f) {
+        EXPECT_EQ(f.caption, "Fondo del ajuste");
+        const char* const names[] = {"Sin fondo", "Fondo constante", "Fondo lineal",
+                                     "Fondo exponencial"};
+        for (int k = 0; k < 4; ++k) {
+            const Control& o = f.control("Option" + std::to_string(k + 1));
+            EXPECT_EQ(o.caption, names[k]);
+            EXPECT_EQ(o.value, k == 0) << names[k];  // "Sin fondo" the first time
+        }
+        f.click("Option3");
+        f.click("Command2");
+    });
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+    EXPECT_EQ(canvas().items().size(), items);
+    EXPECT_EQ(w.ws.Picos_Energia(1), test::kStart[0].energia);
+
+    // "Fondo lineal" accepted: the refined curve drawn includes the background, and the next
+    // refinement offers the same choice.
+    const RefineResult expected =
+        refine_peaks(*refinement_setup(w.ws, energy_peak_window(w.ws), Background::Linear).request);
+    ASSERT_TRUE(expected.converged);
+    ASSERT_EQ(expected.background_values.size(), 2u);
+    expect_background("Option3");
+    w.prompter().expect_message("RESULTADO", refinement_report(expected, 1239.8), Answer::No);
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+    const auto d = dots(canvas());
+    ASSERT_EQ(d.size(), spectrum_dots + 500);
+    // Point 1 lies far from both peaks: its dot is the background alone.
+    const double e1 = w.ws.Energia(1);
+    const double b1 = expected.background_values[0] + expected.background_values[1] * e1;
+    EXPECT_NEAR(d[spectrum_dots].y, 50 * b1, 1e-3);
+    w.prompter().expect_form("Fondopic", [](Form& f) {
+        EXPECT_TRUE(f.control("Option3").value);
+        EXPECT_FALSE(f.control("Option1").value);
+        f.click("Command2");
+    });
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
 }
 
 TEST_F(EnergyPeaks, RefiningThatCannotBeDoneOnlyWarns) {
@@ -264,6 +326,7 @@ TEST_F(EnergyPeaks, RefiningThatCannotBeDoneOnlyWarns) {
         w.ws.Pico_Anchura = static_cast<float>(p.anchura);
         ene->choose_menu("Acumula_Pico");
     }
+    expect_background("Option1");
     w.prompter().expect_message("AVISO", no_convergence_text());
     ene->choose_menu("Ajuste_Refinar");
     w.prompter().verify();

@@ -96,9 +96,11 @@ TEST(LumoEne, DrawsTheSpectrumAgainstEnergy) {
         EXPECT_EQ(e.canvas().draw_width(), 1);
         EXPECT_EQ(e.canvas().background(), rgb(255, 255, 224));
         if (l1 == 400) {
-            EXPECT_FLOAT_EQ(e.w.ws.Energia(1), 3.093313f);
-            EXPECT_DOUBLE_EQ(d[0].x, 500 * (e.w.ws.Energia(1) - 1.54975) / (3.0995 - 1.54975));
-            EXPECT_NEAR(d[499].x, 0, 1e-4);  // point N falls on Lon2
+            // Point 1 on Lon1 (the right edge), point N one step of 0.8 nm short of Lon2.
+            EXPECT_FLOAT_EQ(e.w.ws.Energia(1), 3.0995f);
+            EXPECT_NEAR(d[0].x, 500, 1e-4);
+            EXPECT_FLOAT_EQ(e.w.ws.Energia(500), 1.551301f);
+            EXPECT_NEAR(d[499].x, 0.50052, 1e-4);
             EXPECT_DOUBLE_EQ(d[0].y, 50 * static_cast<double>(e.w.ws.Espectro(1)));
         }
         e.ene->mouse_down("Graf_Energia", MouseEvent{1, 0, 250, 100});
@@ -118,13 +120,13 @@ TEST(LumoEne, TheStartUpRangeHasNoScaleUntilOneIsChosen) {
     EXPECT_EQ(e.w.ws.Ene_Sup, 2.5);
     EXPECT_TRUE(e.canvas().items().empty());
     EXPECT_TRUE(e.ene->surface().items().empty());
-    e.scale("1", "3");
+    // Point 1 was measured at 0 nm, which has no energy: the axes are drawn, then the
+    // division by zero is reported and no point is drawn.
+    e.scale("1", "3", kDivision);
     EXPECT_EQ(text_strings(e.ene->surface()),
               axis_numbers({" 1", " 1.4", " 1.8", " 2.2", " 2.6", " 3"}));
     EXPECT_EQ(lines(e.canvas()).size(), 16u);
-    // Point i lies i nm from 0 nm: 1239.8 eV for point 1, 2.4796 eV for point 500.
-    EXPECT_EQ(dots(e.canvas()).size(), 500u);
-    EXPECT_FLOAT_EQ(e.w.ws.Energia(500), 2.4796f);
+    EXPECT_TRUE(dots(e.canvas()).empty());
 }
 
 TEST(LumoEne, InvertedLimitsMirror) {
@@ -169,7 +171,8 @@ TEST(LumoEne, ComparisonFilesAreLaidOverTheSpectrum) {
     EXPECT_EQ(dots(e.canvas()).size(), 1000u);
     EXPECT_EQ(e.w.ws.Num_Puntos_Disco, 500);
     EXPECT_EQ(e.w.ws.Lon2_Disco, 900);
-    EXPECT_FLOAT_EQ(e.w.ws.Energia_Disco(500), static_cast<float>(1239.8 / 900));
+    EXPECT_FLOAT_EQ(e.w.ws.Energia_Disco(1), static_cast<float>(1239.8 / 400));
+    EXPECT_FLOAT_EQ(e.w.ws.Energia_Disco(500), static_cast<float>(1239.8 / 899));
     EXPECT_EQ(dots(e.canvas())[500].y, 50);
     EXPECT_EQ(dots(e.canvas()).back().y, 350);
     EXPECT_EQ(dots(e.canvas()).back().width, 2);
