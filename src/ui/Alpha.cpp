@@ -14,6 +14,7 @@
 #include "ui/Formapic.h"
 #include "ui/ParamElliot.h"
 #include "ui/messages.h"
+#include "ui/peak_refinement.h"
 
 namespace lumo {
 
@@ -333,28 +334,8 @@ void Alpha::Dibujar_Picos_Click() {
 }
 
 void Alpha::Refinar_Picos_Click() {
-    const PeakWindow pw = peaks();
-    const RefineSetup setup = refinement_setup(ws_, pw);
-    if (!setup.request) {
-        aviso(setup.refusal);
-        return;
-    }
-    pointer = MousePointer::Hourglass;
-    const RefineResult result = refine_peaks(*setup.request);
-    pointer = MousePointer::Default;
-    if (!result.converged) {
-        aviso(no_convergence_text());
-        return;
-    }
-    const bool drawn = step([&] {
-        const std::vector<float> sum = peak_sum(ws_, pw, refined_table(result));
-        draw_range_curve(ws_, pw, Graf_Alpha(), std::vector<double>(sum.begin(), sum.end()),
-                         kColourRefined);
-    });
-    if (!drawn) return;
-    const Answer a = show_message(ws_, pf_.prompter, kTituloResultado, refinement_report(result),
-                                  Buttons::YesNo);
-    if (a == Answer::Yes) step([&] { adopt_refined(ws_, pw, result); });
+    Refinar_Picos(ws_, pf_.prompter, peaks(), Graf_Alpha(), fondo_, pointer,
+                  [this](const std::function<void()>& action) { return step(action); });
 }
 
 void Alpha::Salva_parametros_Click() {

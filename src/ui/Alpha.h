@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "energy/background.h"
 #include "energy/peak_window.h"
 #include "files/run_error.h"
 #include "platform/form.h"
@@ -81,6 +82,8 @@ class Alpha : public Form {
 
     Workspace& ws_;
     Platform& pf_;
+    // The background of the last refinement, offered first by the next one.
+    Background fondo_ = Background::None;
 };
 
 }  // namespace lumo

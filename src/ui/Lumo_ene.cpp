@@ -11,10 +11,10 @@
 #include "plot/axes.h"
 #include "plot/canvas.h"
 #include "ui/EscaEner.h"
-#include "ui/Fondopic.h"
 #include "ui/Formapic.h"
 #include "ui/Rotulo.h"
 #include "ui/messages.h"
+#include "ui/peak_refinement.h"
 
 namespace lumo {
 
@@ -287,36 +287,8 @@ void Lumo_ene::Dibuja_Picos_Acumul_Click() {
 }
 
 void Lumo_ene::Ajuste_Refinar_Click() {
-    const PeakWindow pw = peaks();
-    // What refuses every background is said before the background is asked for.
-    const RefineSetup check = refinement_setup(ws_, pw);
-    if (!check.request) {
-        aviso(check.refusal);
-        return;
-    }
-    Fondopic dialog(fondo_);
-    pf_.prompter.show_modal(dialog);
-    if (!dialog.chosen()) return;
-    fondo_ = *dialog.chosen();
-    const RefineSetup setup = refinement_setup(ws_, pw, fondo_);
-    if (!setup.request) {
-        aviso(setup.refusal);
-        return;
-    }
-    pointer = MousePointer::Hourglass;
-    const RefineResult result = refine_peaks(*setup.request);
-    pointer = MousePointer::Default;
-    if (!result.converged) {
-        aviso(no_convergence_text());
-        return;
-    }
-    const bool drawn = step([&] {
-        draw_range_curve(ws_, pw, Graf_Energia(), refined_curve(ws_, pw, result), kColourRefined);
-    });
-    if (!drawn) return;
-    const Answer a = show_message(ws_, pf_.prompter, kTituloResultado,
-                                  refinement_report(result, pw.ev_nm), Buttons::YesNo);
-    if (a == Answer::Yes) step([&] { adopt_refined(ws_, pw, result); });
+    Refinar_Picos(ws_, pf_.prompter, peaks(), Graf_Energia(), fondo_, pointer,
+                  [this](const std::function<void()>& action) { return step(action); });
 }
 
 void Lumo_ene::Salvar_Param_Picos_Click() {
