@@ -10,7 +10,7 @@ packages=(
   qt6-translations-l10n
   libsodium-dev libceres-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core imagemagick xdotool
   python3-numpy python3-scipy
   clang-format ccache
   clang libclang-rt-14-dev llvm

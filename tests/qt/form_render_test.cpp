@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using test::MainWindow;
 
 // A fresh folder of the running test's own.
-fs::path fresh_folder(const std::string&) { return test::test::scratch_folder(); }
+fs::path fresh_folder(const std::string&) { return test::scratch_folder(); }
 
 QByteArray bytes_of(const fs::path& p) {
     QFile f(QString::fromStdString(p.string()));

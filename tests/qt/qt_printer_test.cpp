@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using test::MainWindow;
 
 // A fresh folder of the running test's own.
-fs::path fresh_folder(const std::string&) { return test::test::scratch_folder(); }
+fs::path fresh_folder(const std::string&) { return test::scratch_folder(); }
 
 std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -51,13 +51,13 @@ TEST(WindowTexts, ANumberCentredOnTheWindowsEdgeIsShownWhole) {
     const QImage edge = painted(" 694.99", 295 * 15, 300);
     const auto [first, last] = ink_columns(edge);
     ASSERT_GE(first, 0);
-    EXPECT_EQ(last - first, whole);
+    EXPECT_NEAR(last - first, whole, 1);  // a pixel of anti-aliasing either way
     EXPECT_LE(last, 299);
     // The same on the left edge.
     const auto [left_first, left_last] = ink_columns(painted(" 1000", 2 * 15, 300));
     EXPECT_GE(left_first, 0);
     const auto [mid_first, mid_last] = ink_columns(painted(" 1000", 150 * 15, 300));
-    EXPECT_EQ(left_last - left_first, mid_last - mid_first);
+    EXPECT_NEAR(left_last - left_first, mid_last - mid_first, 1);
 }
 
 TEST(QtClockTest, GivesTheDateAndTimeInTheLaboratorysForm) {
