@@ -10,7 +10,7 @@ packages=(
   qt6-translations-l10n
   libsodium-dev libceres-dev libcomedi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core imagemagick xdotool
   python3-numpy python3-scipy
   pybind11-dev python3-pytest python3-matplotlib
   clang-format ccache

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -129,6 +130,38 @@ bool ScanJournal::begin(const JournalHeader& header) {
     last_sync_.reset();
     completed_ = false;
     if (!enabled()) return true;
+    if (start(header)) return true;
+    // The new scan has no journal. The previous scan's is set aside under its own date, so
+    // that a crash of this scan never offers those old points back as the latest scan; a
+    // journal path that was no file at all (a folder, a pipe) is set aside the same way, and
+    // then the journal may well start after all.
+    if (!exists(path())) return false;
+    try {
+        set_aside(previous_label());
+    } catch (const RunError&) {
+        return false;  // failure() keeps the reason the new journal could not be written
+    }
+    failure_.clear();
+    return start(header);
+}
+
+std::string ScanJournal::previous_label() const {
+    try {
+        const JournalHeader h = read_scan_journal(read_file(path())).header;
+        return file_name_stamp(h.fecha, h.hora);
+    } catch (const RunError&) {
+        // Not a journal that can be read: named after the time it was last written.
+        struct stat st {};
+        std::tm t{};
+        if (::lstat(path().c_str(), &st) != 0 || !::localtime_r(&st.st_mtime, &t))
+            return "no valido";
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &t);
+        return std::string("no valido ") + stamp;
+    }
+}
+
+bool ScanJournal::start(const JournalHeader& header) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {

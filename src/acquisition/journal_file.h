@@ -54,8 +54,11 @@ class ScanJournal {
     const std::string& folder() const { return folder_; }
     std::string path() const;
 
-    // A new scan: replaces the journal with this header. False when it could not be
-    // written (failure() says why).
+    // A new scan: replaces the journal with this header. When it cannot be written (failure()
+    // says why, and begin() gives false), the previous journal does not stay in its place to
+    // be offered back after a crash as the latest scan: it is set aside under its own date
+    // (set_aside), and the new journal is tried once more (which succeeds when the path was
+    // a folder or a pipe rather than a full disk).
     bool begin(const JournalHeader& header);
     // One stored point, at `now_s` on the steady clock. Does nothing when no journal
     // is open (switched off, failed, or no scan).
@@ -85,6 +88,11 @@ class ScanJournal {
 
   private:
     class Flusher;
+    // Writes the header and opens the journal; false (and failure()) when it cannot.
+    bool start(const JournalHeader& header);
+    // The label under which the previous journal is set aside: its date and time, or for a
+    // file that is not a readable journal "no valido" and the time it was last written.
+    std::string previous_label() const;
     void fail(int error_number);
     void close_file(bool to_disk);
 

@@ -62,6 +62,8 @@ inline constexpr const char* kStartMessage = "Pulsar el botón para iniciar el b
 inline constexpr const char* kEndMessage = "Barrido terminado";
 inline constexpr const char* kCaptionScanning = "Adquisición de espectros: adquiriendo...";
 inline constexpr const char* kCaptionUnsaved = "Adquisición de espectros: espectro no salvado";
+// The caption after a run-time error stopped the scan in a tick.
+inline constexpr const char* kCaptionStopped = "Adquisición de espectros: barrido detenido";
 
 // The part of each tick that the timer rule sets aside for the reading and the drawing, ms.
 inline constexpr int kTickAllowanceMs = 20;

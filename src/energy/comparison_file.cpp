@@ -9,7 +9,11 @@ namespace lumo {
 
 ComparisonSpectrum parse_comparison_file(std::string bytes) {
     SpectrumFileRead read = parse_spectrum_file(std::move(bytes));
-    if (read.error) throw *read.error;
+    if (read.error) {
+        RunError e = *read.error;
+        e.line = read.error_line;  // where reading stopped
+        throw e;
+    }
     ComparisonSpectrum c;
     c.num_puntos = *read.num_puntos;
     c.lon1 = *read.lon1;

@@ -52,6 +52,32 @@ std::string cp1252_to_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string unencodable_characters(std::string_view utf8) {
+    std::string found;
+    const auto note = [&found](std::string_view c) {
+        if (found.find(c) == std::string::npos) found += c;
+    };
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t announced = b < 0xC2    ? 1
+                                      : b <= 0xDF ? 2
+                                      : b <= 0xEF ? 3
+                                      : b <= 0xF4 ? 4
+                                                  : 1;
+        const std::string_view sequence = utf8.substr(i, announced);
+        const std::string written = utf8_to_cp1252(sequence);
+        if (written.size() != 1 || (b >= 0x80 && sequence.size() == 1)) {
+            note("\uFFFD");  // a malformed byte: skipped alone, as the conversion does
+            ++i;
+            continue;
+        }
+        if (written == "?" && sequence != "?") note(sequence);
+        i += announced;
+    }
+    return found;
+}
+
 std::string utf8_to_cp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

@@ -15,4 +15,9 @@ std::string cp1252_to_utf8(std::string_view bytes);
 // (stray continuation bytes, overlong forms, surrogates, code points beyond U+10FFFF).
 std::string utf8_to_cp1252(std::string_view utf8);
 
+// The characters of `utf8` that utf8_to_cp1252 turns into '?', each once, in the order they
+// first appear ("→", "€" is kept as Windows-1252 holds it); malformed bytes appear as U+FFFD.
+// Empty when the text reaches a file as it is.
+std::string unencodable_characters(std::string_view utf8);
+
 }  // namespace lumo

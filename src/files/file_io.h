@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "files/run_error.h"
+
 namespace lumo {
 
 // A kind of file the program reads, with the most bytes that a file of that kind can need.
@@ -40,6 +42,18 @@ int file_error_number(int err);
 // never blocks the program. A file above the bound of its kind is refused with error 7 before
 // it is read, and so is one that grows beyond it while it is read.
 std::string read_file(const std::string& path, const FileKind& kind = kDataFile);
+
+// Runs `parse` on the bytes of the file at `path` (read_file); a RunError of the reading or of
+// the parse leaves naming the file, so that the error report says which file and line.
+template <class Parse>
+auto parse_file(const std::string& path, Parse&& parse) {
+    try {
+        return parse(read_file(path));
+    } catch (RunError& e) {
+        if (e.file.empty()) e.file = path;
+        throw;
+    }
+}
 
 // Writes bytes to path, replacing any existing file. The bytes go to a temporary file beside
 // the target (same folder, named .lumo-<process id>-<n>.tmp), which is flushed to disk and

@@ -189,18 +189,34 @@ std::string number_text(float v) { return format(v, 7, true); }
 std::string bare_text(double v) { return format(v, 15, false); }
 std::string bare_text(float v) { return format(v, 7, false); }
 
-std::string plain_text(double v, int decimals) {
+namespace {
+std::string plain_text_fixed(double v, int decimals) {
     if (!std::isfinite(v)) throw RunError(6);
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) throw RunError(6);
-    std::string t(buf, r.ptr);
+    return std::string(buf, r.ptr);
+}
+}  // namespace
+
+std::string plain_text(double v, int decimals) {
+    std::string t = plain_text_fixed(v, decimals);
     if (t.find('.') != std::string::npos) {
         while (t.back() == '0') t.pop_back();
         if (t.back() == '.') t.pop_back();
     }
     if (t == "-0") t = "0";
     return t;
+}
+
+std::string fixed_text(double v, int decimals) {
+    std::string t = plain_text_fixed(v, decimals);
+    const bool negative = t[0] == '-';
+    std::string digits = negative ? t.substr(1) : t;
+    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+    // A value that rounds to zero prints without its sign.
+    if (digits.find_first_not_of("0.") == std::string::npos) return " " + digits;
+    return (negative ? "-" : " ") + digits;
 }
 
 double text_value(std::string_view s) {

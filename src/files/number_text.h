@@ -51,6 +51,12 @@ requires(!std::same_as<I, bool>) std::string bare_text(I v) {
 // leading blank, at most `decimals` decimals (rounded), trailing zeros dropped: 0.3, 4.1, 21.
 std::string plain_text(double v, int decimals);
 
+// A number with exactly `decimals` decimals (rounded to nearest), in the style of the text of a
+// number: a leading blank when not negative, no 0 before the point, no exponent, trailing zeros
+// kept so that numbers printed side by side line up: (1.78, 3) gives " 1.780", (.5, 2) " .50",
+// (1000, 0) " 1000". Axis numbers that must tell neighbours apart use it.
+std::string fixed_text(double v, int decimals);
+
 // The value of a text; 0 when it does not begin with a number. RunError 6 when the number is
 // beyond the range of a double; a number too small for a double gives 0.
 double text_value(std::string_view s);

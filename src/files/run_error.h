@@ -24,6 +24,11 @@ std::string standard_description(int number);
 struct RunError : std::exception {
     int number;
     std::string description;
+    // Where reading stopped, for an error met while reading a file: the file's path (empty for
+    // any other error) and its line from 1 (0 when no line was reached, as for a file that
+    // could not be opened). The file error report names them.
+    std::string file;
+    int line = 0;
 
     // With the error's standard description.
     explicit RunError(int number);

@@ -1,6 +1,7 @@
 #include "operations/derivative_plot.h"
 
 #include <cmath>
+#include <utility>
 
 #include "files/number_text.h"
 #include "operations/own_range.h"
@@ -9,10 +10,14 @@
 namespace lumo {
 
 std::vector<std::string> derivative_y_numbers(double scale) {
+    std::vector<double> values;
     std::vector<std::string> out;
-    for (int i = 0; i <= 8; ++i)
-        out.push_back(cut_number(number_text(static_cast<float>((4 - i) * scale / 4)), 4));
-    return out;
+    for (int i = 0; i <= 8; ++i) {
+        const float v = static_cast<float>((4 - i) * scale / 4);
+        values.push_back(v);
+        out.push_back(cut_number(number_text(v), 4));
+    }
+    return readable_axis_numbers(values, std::move(out));
 }
 
 void Dibujar_Ejes_Derivada(Surface& window, const Place& c, const Font& font, Color color,

@@ -12,8 +12,10 @@ class Form;
 class Clock {
   public:
     virtual ~Clock() = default;
-    virtual std::string short_date() const = 0;   // the system's short date form
-    virtual std::string time_of_day() const = 0;  // the system's time form
+    // The date and the time as the laboratory writes them, whatever the machine's locale:
+    // dd/mm/yyyy ("14/12/2026") and hh:mm:ss on 24 hours ("01:51:11").
+    virtual std::string short_date() const = 0;
+    virtual std::string time_of_day() const = 0;
     // Seconds on a steady clock from an arbitrary origin: for measuring time, never
     // changed by the calendar.
     virtual double seconds() const = 0;

@@ -4,6 +4,7 @@
 
 #include "files/number_text.h"
 #include "files/run_error.h"
+#include "plot/axis_numbers.h"
 
 namespace lumo {
 
@@ -44,21 +45,8 @@ std::string readout_text(double lo, double hi, double pos) {
     return number_text(lo + pos * (hi - lo) / kCanvasUnits);
 }
 
-std::string cut_number_text(std::string text, std::size_t length) {
-    if (text.size() <= length) return text;
-    if (text.find('E') != std::string::npos) return text;
-    const auto point = text.find('.');
-    // Cut only where every character dropped lies after the point.
-    if (point == std::string::npos || length < point) return text;
-    text.resize(length);
-    return text;
-}
-
 std::vector<std::string> cut_axis_labels(double lo, double hi, std::size_t length) {
-    std::vector<std::string> labels;
-    for (int i = 0; i <= 5; ++i)
-        labels.push_back(cut_number_text(number_text(lo + i * (hi - lo) / 5), length));
-    return labels;
+    return range_numbers(lo, hi, 5, length);
 }
 
 std::vector<std::string> intensity_labels() {

@@ -46,12 +46,8 @@ void draw_ticks(Surface& canvas, TickEdges edges);
 // of lo + pos (hi - lo) / 500 (a double).
 std::string readout_text(double lo, double hi, double pos);
 
-// A number's text cut to its first `length` characters. The cut drops decimals only: a text
-// whose cut would lose a digit before the point or part of an exponent is left whole
-// (" 12345.6" is not shown as " 1234", nor " 2E-06" as " 2E-0").
-std::string cut_number_text(std::string text, std::size_t length);
-
-// The six x-axis numbers lo + i (hi - lo) / 5, i = 0..5, each cut to `length` characters.
+// The six x-axis numbers lo + i (hi - lo) / 5, i = 0..5, each cut to `length` characters
+// (range_numbers in axis_numbers.h: decimals dropped only, and never a wrong number).
 std::vector<std::string> cut_axis_labels(double lo, double hi, std::size_t length);
 
 // The y-axis numbers of the intensity plots, top to bottom: 100, 80, 60, 40, 20, 0.

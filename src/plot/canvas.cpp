@@ -4,6 +4,7 @@
 
 #include "files/number_text.h"
 #include "plot/axes.h"
+#include "plot/axis_numbers.h"
 
 namespace lumo {
 
@@ -59,13 +60,15 @@ std::vector<std::string> wavelength_labels(double l1, double l2) {
         length = a;
     else if (a > b + 2)
         length = b + 3;  // keeps two digits after the point
+    std::vector<double> values;
     std::vector<std::string> labels;
     for (int i = 0; i <= 5; ++i) {
-        std::string t = number_text(l1 + (l2 - l1) * i / 5);
+        values.push_back(l1 + (l2 - l1) * i / 5);
+        std::string t = number_text(values.back());
         if (length && t.size() > *length) t.resize(*length);
         labels.push_back(std::move(t));
     }
-    return labels;
+    return readable_axis_numbers(values, std::move(labels));
 }
 
 void Dibujar_Ejes(Surface& window, const Place& c, const Font& font, Color color, double l1,

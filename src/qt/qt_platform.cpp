@@ -169,6 +169,9 @@ void show_maximised(QWidget& window, QSize design) {
 }
 
 void QtPrompter::run_modal(Form& form) {
+    // What the handler changed before opening the dialog (the caption "Máximo  5" of the last
+    // press of "Acumular") is on the screen while the dialog is open.
+    FormView::sync_all();
     FormView view(form, nullptr);
     view.setWindowModality(Qt::ApplicationModal);
     if (form.border == BorderStyle::FixedDialog) view.setWindowFlag(Qt::Dialog);
@@ -263,7 +266,8 @@ void QtTimer::on_timeout() {
 }
 
 std::string QtClock::short_date() const {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    // The laboratory's form, whatever the machine's locale: 14/12/2026.
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
 }
 
 double QtClock::seconds() const {

@@ -79,6 +79,11 @@ void paint_window_texts(QPainter& p, const Surface& window, double px_per_twip) 
         double x = t->x * px_per_twip, y = t->y * px_per_twip;
         if (t->halign == HAlign::Center) x -= tw / 2;
         if (t->halign == HAlign::Right) x -= tw;
+        // A number centred on a canvas's edge (the last one of an x axis) stays whole inside
+        // the window rather than losing its last digits past the window's edge.
+        const double right = p.window().width();
+        if (x + tw > right) x = right - tw;
+        if (x < 0) x = 0;
         if (t->valign == VAlign::Center) y -= th / 2;
         if (t->valign == VAlign::Bottom) y -= th;
         p.drawText(QPointF(x, y + m.ascent()), s);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "files/asc_file.h"
+#include "files/encoding.h"
 
 namespace lumo {
 
@@ -34,7 +35,8 @@ constexpr int kFechaSlot = 12;
 
 }  // namespace
 
-Info::Info(Workspace& ws, Clock& clock) : Form("Info"), ws_(ws), clock_(clock) {
+Info::Info(Workspace& ws, Clock& clock, Prompter& prompter)
+    : Form("Info"), ws_(ws), clock_(clock), prompter_(prompter) {
     caption = "Información";
     size = {0, 0, 6855, 6480};
     default_button = "Command1";
@@ -74,6 +76,16 @@ void Info::Form_Load() {
 }
 
 void Info::Command1_Click() {
+    std::string typed;
+    for (int k = 0; k < kInfoTexts; ++k) typed += control("Text1", k).text;
+    if (const std::string lost = unencodable_characters(typed); !lost.empty()) {
+        ws_.Titulo_Mensaje = "AVISO";
+        const std::string text =
+            "Estos caracteres no caben en los ficheros de datos y se "
+            "salvarán como \"?\": " +
+            lost + "\nAceptar los guarda así; Cancelar vuelve a la información.";
+        if (prompter_.message(ws_.Titulo_Mensaje, text, Buttons::OkCancel) != Answer::Ok) return;
+    }
     for (int k = 0; k < kInfoTexts; ++k) ws_.Datos_Info(k) = control("Text1", k).text;
     if (ws_.Estado_Salvado == kUnsaved)
         ws_.Datos_Info(kFechaSlot) = date_stamp(clock_.short_date(), clock_.time_of_day());

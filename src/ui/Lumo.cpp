@@ -1,6 +1,7 @@
 #include "ui/Lumo.h"
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "files/run_error.h"
@@ -32,6 +33,28 @@ const std::pair<const char*, double> kDetectors[] = {
     {"Tarjeta_PCL", kDetectorCard},
     {"Prueba", kDetectorPrueba},
 };
+
+// The commands that would replace or change the spectrum on screen, its number of points or
+// its range: while a scan fills the spectrum they are refused, so that no tick stores a point
+// into a spectrum that is no longer the scan's. Looking, saving, copying and printing stay.
+const char* const kRefusedWhileScanning[] = {
+    "Menu_Fichero_Cargar", "CopiarDesdeX", "CopiarDesdeY", "CopiarDesdeZ", "Menu_Condiciones",
+    "Menu_NumeroPuntos", "Tipo_Espectro",
+    // "Gráfica" from the zoom on: every one changes the points or the range shown
+    "Ampliar_Escala", "Restablecer_Escala", "Menu_Suavizar", "Cero_Manual",
+    "Cero_Automatico_Derecha", "Cero_Automático_Izquierda", "Desplaza_izquierda",
+    "Desplaza_Derecha", "Normal_RegX", "Normal_RegY", "Normal_RegZ", "Normal_Disco",
+    "Multiplica_Todo", "Multiplica_Izquierda", "Multiplica_Derecha", "SumaX", "SumaY", "SumaZ",
+    "RestaX", "RestaY", "RestaZ", "DesplazaIzquierda", "DesplazaDerecha", "Menu_InvertirX",
+    "Grafica_Interpolar",
+    // the absorption calculation rescales the spectrum
+    "Absorcion_Calcular"};
+
+bool refused_while_scanning(std::string_view name) {
+    for (const char* n : kRefusedWhileScanning)
+        if (name == n) return true;
+    return false;
+}
 }  // namespace
 
 Lumo::Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings settings)
@@ -239,8 +262,19 @@ void Lumo::declare_menu() {
 
 void Lumo::on_menu(std::string_view name, std::function<void()> handler) {
     MenuItem& m = menu_item(name);
-    m.on_click = std::move(handler);
+    if (refused_while_scanning(name))
+        m.on_click = [this, handler = std::move(handler)] {
+            if (!refuse_while_scanning()) handler();
+        };
+    else
+        m.on_click = std::move(handler);
     m.enabled = true;
+}
+
+bool Lumo::refuse_while_scanning() {
+    if (ws_.Estado_Barrido != 1) return false;
+    Mensaje(kTituloAviso, kBarridoEnCurso);
+    return true;
 }
 
 void Lumo::wire_window_menu() {

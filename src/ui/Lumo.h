@@ -50,6 +50,9 @@ class Lumo : public Form {
     void Cls();
 
     bool Comprobar_Salvado();
+    // While a scan runs: the "AVISO" that a scan is running and must be stopped first, and
+    // true (the command that asked goes no further). Otherwise false, nothing shown.
+    bool refuse_while_scanning();
     Answer Mensaje(const std::string& title, const std::string& text,
                    Buttons buttons = Buttons::Ok);
     void Mensaje_Error_Fichero(const RunError& error);
@@ -84,8 +87,13 @@ class Lumo : public Form {
     ScanJournal& scan_journal() { return journal_; }
     // Start-up: offers back the scan of a journal that a previous run left.
     void recover_unsaved_scan();
-    // The spectrum was saved, or a complete spectrum was loaded over it: its journal goes.
+    // The spectrum on screen was saved: the journal of the scan goes when that spectrum is
+    // the scan's (and the scan has ended).
     void discard_scan_journal();
+    // Another spectrum replaced the scan's on screen (a file loaded, a register copied in):
+    // the status line, which described the scan, is cleared, and the journal of a finished
+    // scan goes (the unsaved-spectrum guard let its points go); a stopped scan's stays.
+    void scan_spectrum_replaced();
     // The program ends: the journal of a finished scan goes when the spectrum was saved or
     // the user let it go ("Continuar sin salvar"); that of a scan that never ended stays.
     void end_scan_journal();
@@ -232,6 +240,9 @@ class Lumo : public Form {
     Settings settings_;
     ScanJournal journal_{settings_.journal_dir};  // after settings_
     std::string instrument_notice_;
+    // The spectrum on screen is the last scan's (or the recovered one's), so its journal goes
+    // when it is saved.
+    bool scan_on_screen_ = false;
     void show_scan_status(const std::string& text);
 
     // Makes Calcpres visible: loads a new one unless one is open; an open one, after both

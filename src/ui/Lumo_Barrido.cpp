@@ -94,6 +94,7 @@ void Lumo::Menu_Lanzar_Click() {
     // From the start of the sweep every stored point is kept on disk; the journal of
     // the scan before is replaced, as the user chose a new scan.
     journal_.begin(journal_header_of(ws_, pf_.clock));
+    scan_on_screen_ = true;
     show_scan_status(
         progress_text(0, static_cast<int>(ws_.Num_Puntos), tick_period(ws_, pf_.timer)));
 }
@@ -116,10 +117,14 @@ void Lumo::Reloj_Timer() {
     try {
         scan_tick(c);
     } catch (const RunError& e) {
-        // A value that cannot be stored (beyond a 32-bit float) ends the scan
-        // as Detener does, with the error's message, instead of repeating at
-        // every tick.
-        Menu_Detener_Click();
+        // A value that cannot be stored (beyond a 32-bit float) ends the scan as Detener does
+        // instead of repeating at every tick; the caption and the status line say that it
+        // stopped, where and why, before the error's message.
+        const int at = static_cast<int>(ws_.Punto_Actual);
+        stop_scan(c);
+        journal_.finish(false);
+        caption = kCaptionStopped;
+        show_scan_status(stopped_text(at, static_cast<int>(ws_.Num_Puntos)) + ": " + e.description);
         Mensaje_Error_Fichero(e);
         return;
     }
@@ -158,9 +163,19 @@ void Lumo::set_instrument_notice(const std::string& text) {
 }
 
 void Lumo::discard_scan_journal() {
-    // While a scan runs its journal goes on: the points still to come are not saved yet.
-    if (ws_.Estado_Barrido == 1) return;
+    // While a scan runs its journal goes on: the points still to come are not saved yet. Once
+    // another spectrum is on screen, saving that one says nothing about the scan's points.
+    if (ws_.Estado_Barrido == 1 || !scan_on_screen_) return;
     journal_.discard();
+}
+
+void Lumo::scan_spectrum_replaced() {
+    if (!scan_on_screen_) return;
+    scan_on_screen_ = false;
+    control("Barra_Estado").caption.clear();  // it described the scan, no longer on screen
+    // A finished scan was let go at the unsaved-spectrum guard (or saved before): its journal
+    // goes. That of a stopped scan stays, as the points of a scan never saved.
+    if (journal_.completed()) journal_.discard();
 }
 
 void Lumo::end_scan_journal() {
@@ -175,8 +190,19 @@ void Lumo::recover_unsaved_scan() {
     try {
         bytes = journal_.existing();
     } catch (const RunError& e) {
-        Mensaje(kTituloAviso, "No se ha podido leer la copia de seguridad del barrido " +
-                                  journal_.path() + ": " + e.description);
+        // Something that cannot be read stands where the journal goes (a folder, a pipe, a
+        // file far too large): set aside once, so the next start-up does not ask again.
+        const std::string unreadable = "No se ha podido leer la copia de seguridad del barrido " +
+                                       journal_.path() + ": " + e.description + ". ";
+        try {
+            const std::string aside = journal_.set_aside(
+                "no valido " + file_name_stamp(pf_.clock.short_date(), pf_.clock.time_of_day()));
+            Mensaje(kTituloAviso, unreadable + "Se ha apartado como " + aside + ".");
+        } catch (const RunError& moved) {
+            Mensaje(kTituloAviso, unreadable + "Tampoco se ha podido apartar (" +
+                                      moved.description + "): bórrelo a mano (rm -r \"" +
+                                      journal_.path() + "\") para que no se avise más.");
+        }
         return;
     }
     if (!bytes) return;
@@ -197,13 +223,15 @@ void Lumo::recover_unsaved_scan() {
         for (const JournalPoint& p : journal.points) draw_point(Graf_Espectro(), ws_, p.index);
         caption = kCaptionUnsaved;
         journal_.adopt();
+        scan_on_screen_ = true;
         return;
     }
     // Declined, holding no point, or not a journal at all: moved aside, never removed and
     // never read as a spectrum.
     const std::string label =
-        refusal.empty() ? journal.header.fecha + " " + journal.header.hora
-                        : "no valido " + pf_.clock.short_date() + " " + pf_.clock.time_of_day();
+        refusal.empty()
+            ? file_name_stamp(journal.header.fecha, journal.header.hora)
+            : "no valido " + file_name_stamp(pf_.clock.short_date(), pf_.clock.time_of_day());
     try {
         const std::string aside = journal_.set_aside(label);
         if (!refusal.empty())

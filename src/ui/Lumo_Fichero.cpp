@@ -37,7 +37,7 @@ void Lumo::Menu_Fichero_Cargar_Click() {
 }
 
 void Lumo::Informa_Click() {
-    Info dialog(ws_, pf_.clock);
+    Info dialog(ws_, pf_.clock, pf_.prompter);
     pf_.prompter.show_modal(dialog);
 }
 
@@ -79,9 +79,9 @@ void Lumo::Leer_Espectro() {
         }
         draw_points(Graf_Espectro(), ws_, ws_.Espectro);
         caption = kCaptionSalvado + ws_.Fichero_Datos;
-        discard_scan_journal();  // the user loaded another spectrum over the scan
+        scan_spectrum_replaced();  // the user loaded another spectrum over the scan
     } catch (const RunError& e) {
-        report_read_error(ws_, pf_.prompter, e, ws_.Fichero_Datos, 0);
+        report_read_error(ws_, pf_.prompter, e, ws_.Fichero_Datos, e.line);
     }
     pointer = MousePointer::Default;
 }

@@ -171,9 +171,14 @@ void Lumo::wire_plot_operations_menu() {
     control("Bot_Derecha").on_click = [this] { Bot_Derecha_Click(); };
 }
 
-void Lumo::Bot_Izquierda_Click() { press_limit_button(*this, Side::Left); }
+// A limit pressed while a scan runs would zoom or change the points: refused.
+void Lumo::Bot_Izquierda_Click() {
+    if (!refuse_while_scanning()) press_limit_button(*this, Side::Left);
+}
 
-void Lumo::Bot_Derecha_Click() { press_limit_button(*this, Side::Right); }
+void Lumo::Bot_Derecha_Click() {
+    if (!refuse_while_scanning()) press_limit_button(*this, Side::Right);
+}
 
 void Lumo::Dibujar_Marca(double L) {
     if (const auto x = mark_x(ws_, L)) Graf_Espectro().line(*x, 0, *x, 500);
@@ -280,7 +285,7 @@ void Lumo::Normalizar_Con_Fichero() {
     pointer = MousePointer::Hourglass;
     try {
         // The file is read and checked whole before the reference takes anything from it.
-        ReferenceFile ref = parse_reference_file(read_file(ws_.Fichero_Datos));
+        ReferenceFile ref = parse_file(ws_.Fichero_Datos, parse_reference_file);
         if (ref.num_puntos != ws_.Num_Puntos) {
             Mensaje(kTituloError, reference_count_mismatch(ref.num_puntos, ws_.Num_Puntos));
         } else {

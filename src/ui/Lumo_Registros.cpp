@@ -29,10 +29,12 @@ bool check_register_filled(Lumo& w, char r) {
 // the register's range, the plot is cleared and renumbered, and the register replaces the
 // spectrum; after "Cancelar" nothing changes.
 void replace_by_register(Lumo& w, Prompter& prompter, char r) {
+    if (w.refuse_while_scanning()) return;  // the scan's range is not to be taken away
     Workspace& ws = w.ws();
     if (!accept_aviso(ws, prompter)) return;
     w.end_zoom();
     copy_from_register(ws, r);  // first: if it fails, the range and the plot stay as they are
+    w.scan_spectrum_replaced();
     take_register_range(ws, r);
     w.Cls();
     w.Graf_Espectro_Paint();
@@ -69,6 +71,7 @@ void Lumo::Copiar_Desde_Click(char r) {
     if (!Comprobar_Salvado()) return;
     if (range_matches(ws_, r)) {
         copy_from_register(ws_, r);
+        scan_spectrum_replaced();
         draw_points(Graf_Espectro(), ws_, ws_.Espectro);
     } else {
         replace_by_register(*this, pf_.prompter, r);

@@ -207,7 +207,7 @@ void Lumo_ene::Muestra_Espectro_Click() {
 void Lumo_ene::Dibujar_Espectro_Disco() {
     pointer = MousePointer::Hourglass;
     step([this] {
-        const ComparisonSpectrum c = parse_comparison_file(read_file(ws_.Fichero_Datos));
+        const ComparisonSpectrum c = parse_file(ws_.Fichero_Datos, parse_comparison_file);
         ws_.Num_Puntos_Disco = c.num_puntos;
         ws_.Lon1_Disco = c.lon1;
         ws_.Lon2_Disco = c.lon2;

@@ -12,15 +12,22 @@ Answer show_message(Workspace& ws, Prompter& prompter, const std::string& title,
 
 void Mensaje_Error_Fichero(Workspace& ws, Prompter& prompter, const RunError& error,
                            const FileErrorTable& table) {
-    show_message(ws, prompter, kTituloError, file_error_message(error, table));
+    std::string text = file_error_message(error, table);
+    if (!error.file.empty()) {
+        const auto slash = error.file.find_last_of('/');
+        text += "\nFichero: " +
+                (slash == std::string::npos ? error.file : error.file.substr(slash + 1));
+        if (error.line > 0) text += ", línea " + bare_text(error.line);
+    }
+    show_message(ws, prompter, kTituloError, text);
 }
 
 void report_read_error(Workspace& ws, Prompter& prompter, const RunError& error,
                        const std::string& path, int line, const FileErrorTable& table) {
-    const auto slash = path.find_last_of('/');
-    std::string where = "Fichero: " + (slash == std::string::npos ? path : path.substr(slash + 1));
-    if (line > 0) where += ", línea " + bare_text(line);
-    show_message(ws, prompter, kTituloError, file_error_message(error, table) + "\n" + where);
+    RunError where = error;
+    where.file = path;
+    where.line = line;
+    Mensaje_Error_Fichero(ws, prompter, where, table);
 }
 
 void report_unhandled(Workspace& ws, Prompter& prompter, const std::exception& error,

@@ -21,17 +21,22 @@ inline constexpr const char* kTituloResultado = "RESULTADO";
 inline constexpr const char* kTituloError = "MENSAJE DE ERROR";
 inline constexpr const char* kTituloErrorTarjeta = "Error!!";
 
+// "AVISO" of a command that would change the spectrum while a scan fills it.
+inline constexpr const char* kBarridoEnCurso =
+    "Hay un barrido en curso. Para usar esta orden, deténgalo antes (Barrido > Detener).";
+
 Answer show_message(Workspace& ws, Prompter& prompter, const std::string& title,
                     const std::string& text, Buttons buttons = Buttons::Ok);
 
 // Mensaje_Error_Fichero: the message of the window's table for the error's
-// number, or the general message, titled "MENSAJE DE ERROR".
+// number, or the general message, titled "MENSAJE DE ERROR"; for an error met reading a file
+// (RunError::file set) a second line "Fichero: <name>, línea <n>" (the name without its
+// folder; without the line when none was reached). Every reader reports through it.
 void Mensaje_Error_Fichero(Workspace& ws, Prompter& prompter, const RunError& error,
                            const FileErrorTable& table = main_window_error_table());
 
-// Mensaje_Error_Fichero for a file being read, saying where reading stopped: the message, then
-// on a second line "Fichero: <name>, línea <n>" (the file's name without its folder; without
-// the line when `line` is 0, as for a file that could not be opened).
+// Mensaje_Error_Fichero for an error met reading the file at `path`, stopped at `line` (0: no
+// line reached).
 void report_read_error(Workspace& ws, Prompter& prompter, const RunError& error,
                        const std::string& path, int line,
                        const FileErrorTable& table = main_window_error_table());

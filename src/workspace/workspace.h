@@ -171,4 +171,9 @@ void set_start_values(Workspace& ws);
 // The date stamp of information slot 12: "<date> (<time>)".
 std::string date_stamp(const std::string& short_date, const std::string& time_of_day);
 
+// The date and time for a file name, so that names sort by date: a date in the laboratory's
+// form dd/mm/yyyy turns into yyyy-mm-dd ("14/12/2026", "01:51:11" give
+// "2026-12-14 01:51:11"); a date in any other form stays as it is.
+std::string file_name_stamp(const std::string& short_date, const std::string& time_of_day);
+
 }  // namespace lumo

@@ -2,6 +2,7 @@
 #include "acquisition/journal_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,13 +151,45 @@ TEST(ScanJournalFile, AFailureStopsTheJournalAndSaysWhy) {
     ASSERT_TRUE(full.begin(header(5)));
     EXPECT_EQ(full.failure(), "");
 
-    // A disk already full at the start: the old journal stays whole.
+    // A disk already full at the start: the old journal, whole, does not stay where a crash
+    // of the new scan would offer it back as the latest; it is set aside under its own date.
     full.append(point(1), 0);
     full.finish(false);
     room = 10;
     EXPECT_FALSE(full.begin(header(7)));
     EXPECT_EQ(full.failure(), "Disco lleno (" + temp.path() + ")");
-    EXPECT_EQ(read_scan_journal(*full.existing()).header.Num_Puntos, 5);
+    EXPECT_EQ(full.existing(), std::nullopt);
+    const JournalContents aside =
+        read_scan_journal(read_file(temp.path() + "/barrido-2024-05-14-10-05-09.diario"));
+    EXPECT_EQ(aside.header.Num_Puntos, 5);
+    EXPECT_EQ(aside.points.size(), 1u);
+}
+
+TEST(ScanJournalFile, APathHoldingNoFileIsSetAsideAndTheJournalStarts) {
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+        TempFolder temp;
+        const std::string path = temp.path() + "/" + kJournalFileName;
+        if (pipe)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(path);
+        ScanJournal journal(temp.path());
+        ASSERT_TRUE(journal.begin(header(5)));
+        EXPECT_EQ(journal.failure(), "");
+        journal.append(point(1), 0);
+        journal.finish(false);
+        EXPECT_EQ(read_scan_journal(*journal.existing()).points.size(), 1u);
+        // What stood there is kept under a name of its own: "no valido" and when it was written.
+        std::vector<std::string> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+            if (entry.path().filename() != kJournalFileName)
+                aside.push_back(entry.path().filename().string());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(aside[0].starts_with("barrido-no-valido-20")) << aside[0];
+        EXPECT_TRUE(aside[0].ends_with(".diario")) << aside[0];
+        EXPECT_EQ(std::filesystem::is_fifo(temp.path() + "/" + aside[0]), pipe);
+    }
 }
 
 TEST(ScanJournalFile, SetAsideChoosesAFreeNameAndNeverRemoves) {

@@ -36,6 +36,24 @@ TEST(Encoding, EveryByteSurvivesARoundTrip) {
     EXPECT_EQ(utf8_to_cp1252(cp1252_to_utf8(all)), all);
 }
 
+TEST(Encoding, TheCharactersThatWouldBecomeAQuestionMarkAreNamedOnce) {
+    struct Case {
+        std::string utf8;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"GaAs, cara (100) ñ € ¿? «»", ""},  // all of it Windows-1252
+        {"T → 5 K, ≈ 2 GPa →", "→≈"},        // each once, in order
+        {"λ = 5 µm", "λ"},
+        {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80"},
+        {"a\xC3", "\uFFFD"},  // malformed bytes: the replacement character
+        {"\x80x\xFF", "\uFFFD"},
+        {"\xE0\x80\xAF", "\uFFFD"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(unencodable_characters(c.utf8), c.named) << c.utf8;
+}
+
 TEST(Encoding, WhatWindows1252CannotHoldBecomesAQuestionMark) {
     struct Case {
         std::string utf8;

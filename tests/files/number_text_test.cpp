@@ -101,6 +101,23 @@ TEST(NumberText, BareTextDropsOnlyTheLeadingBlank) {
     EXPECT_EQ(bare_text(-0.0f), "0");
 }
 
+TEST(NumberText, FixedDecimalsKeepTheirTrailingZeros) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.78, 3, " 1.780"},     {0.5, 2, " .50"},     {-0.25, 1, "-.2"},  // half to even
+        {1000, 0, " 1000"},      {691.6, 1, " 691.6"}, {-1.9925, 3, "-1.992"},
+        {-0.0004, 2, " .00"},    {0, 0, " 0"},         {1.7762177650429798, 3, " 1.776"},
+        {694.995, 2, " 695.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fixed_text(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
+    EXPECT_THROW(fixed_text(std::numeric_limits<double>::infinity(), 2), RunError);
+}
+
 TEST(NumberText, NonFiniteNumbersAreAnOverflow) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();

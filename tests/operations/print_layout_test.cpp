@@ -97,10 +97,12 @@ TEST_F(PrintLayout, AxisNumbersOfThePrintWindow) {
         std::vector<std::string> x;
     };
     const Case cases[] = {
-        {400, 401, {" 400", " 400.", " 400.", " 400.", " 400.", " 401"}},
+        // Cut to five characters these would read " 400." four times: one decimal for all.
+        {400, 401, {" 400.0", " 400.2", " 400.4", " 400.6", " 400.8", " 401.0"}},
         {10000, 20000, {" 10000", " 12000", " 14000", " 16000", " 18000", " 20000"}},
         {400, 800, {" 400", " 480", " 560", " 640", " 720", " 800"}},
-        {632.8, 700, {" 632.", " 646.", " 659.", " 673.", " 686.", " 700"}},
+        // Bare points: the nearest whole numbers, each within a fifth of the 13.44 nm spacing.
+        {632.8, 700, {" 633", " 646", " 660", " 673", " 687", " 700"}},
     };
     const Place c{1080, 480, 8295, 5775};
     for (const auto& k : cases) {

@@ -16,16 +16,6 @@ TEST(AxisLabels, CutToTheirLengthDroppingDecimalsOnly) {
     // The energy window for 400-800 nm: the numbers are cut, not rounded.
     EXPECT_EQ(cut_axis_labels(1.54975, 3.0995, 5),
               (std::vector<std::string>{" 1.54", " 1.85", " 2.16", " 2.47", " 2.78", " 3.09"}));
-    struct Case {
-        const char* text;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {" 1.771429", " 1.77"}, {"-1.771429", "-1.77"}, {" 12.5", " 12.5"},
-        {" 1234.56", " 1234"},  {" 123.4", " 123."},    {" 12345.6", " 12345.6"},
-        {" 123456", " 123456"}, {" 2E-06", " 2E-06"},   {" 1.5E+07", " 1.5E+07"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(cut_number_text(c.text, 5), c.shown) << c.text;
 }
 
 TEST(CanvasScaleTest, MapsTheRangeAcrossTheCanvasAndRefusesAnEmptyOne) {

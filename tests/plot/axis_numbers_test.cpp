@@ -30,11 +30,65 @@ TEST(CutNumber, DropsDecimalsOnly) {
 }
 
 TEST(RangeNumbers, SpreadEvenlyAndCut) {
-    EXPECT_EQ(range_numbers(400, 401, 5, 5),
-              (std::vector<std::string>{" 400", " 400.", " 400.", " 400.", " 400.", " 401"}));
+    EXPECT_EQ(range_numbers(1.5, 4, 5, 4),
+              (std::vector<std::string>{" 1.5", " 2", " 2.5", " 3", " 3.5", " 4"}));
+    EXPECT_EQ(range_numbers(1.125, 2.375, 5, 4),
+              (std::vector<std::string>{" 1.1", " 1.3", " 1.6", " 1.8", " 2.1", " 2.3"}));
     EXPECT_EQ(
         range_numbers(10000, 20000, 5, 5),
         (std::vector<std::string>{" 10000", " 12000", " 14000", " 16000", " 18000", " 20000"}));
+}
+
+// Where the cut would show a wrong number, every label of the axis gets the fewest decimals
+// that tell neighbours apart and keep each label within a fifth of the spacing of its value.
+// Expected texts worked out by hand from the values lo + i (hi - lo) / parts.
+TEST(RangeNumbers, NeverShowAWrongNumber) {
+    struct Case {
+        const char* what;
+        double lo, hi;
+        std::size_t n;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"a bare point (691.6 cut to 691.)",
+         690,
+         698,
+         5,
+         {" 690.0", " 691.6", " 693.2", " 694.8", " 696.4", " 698.0"}},
+        {"neighbours alike (the ruby lines in eV)",
+         1239.8 / 698,
+         1239.8 / 690,
+         5,
+         {" 1.776", " 1.780", " 1.784", " 1.789", " 1.793", " 1.797"}},
+        {"alike and bare points together",
+         400,
+         401,
+         5,
+         {" 400.0", " 400.2", " 400.4", " 400.6", " 400.8", " 401.0"}},
+        {"below one, no 0 before the point",
+         0,
+         .01,
+         4,
+         {" .000", " .002", " .004", " .006", " .008", " .010"}},
+        {"negative values",
+         -2,
+         -1.99,
+         5,
+         {"-2.000", "-1.998", "-1.996", "-1.994", "-1.992", "-1.990"}},
+        {"descending", 698, 690, 5, {" 698.0", " 696.4", " 694.8", " 693.2", " 691.6", " 690.0"}},
+        {"distinct and right: left as cut",
+         1.54975,
+         3.0995,
+         5,
+         {" 1.54", " 1.85", " 2.16", " 2.47", " 2.78", " 3.09"}},
+        {"exponents stay whole",
+         0,
+         1e-5,
+         5,
+         {" 0", " 2E-06", " 4E-06", " 6E-06", " 8E-06", " 1E-05"}},
+        {"an axis of no extent stays as it is", 5, 5, 5, {" 5", " 5", " 5", " 5", " 5", " 5"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(range_numbers(c.lo, c.hi, 5, c.n), c.shown) << c.what;
 }
 
 TEST(AxisNumbers, StandAroundTheCanvasInTwips) {

@@ -35,6 +35,16 @@ TEST(WavelengthLabels, FollowTheLengthRuleOfTheSecondNumber) {
          501,
          {" 500", " 500.2", " 500.4", " 500.6", " 500.8", " 501"}},
         {"descending range", 700, 400, {" 700", " 640", " 580", " 520", " 460", " 400"}},
+        // The rule's length 4 would show 1000 as " 100": the whole numbers are kept instead.
+        {"a cut never enters the whole part",
+         850,
+         1100,
+         {" 850", " 900", " 950", " 1000", " 1050", " 1100"}},
+        // Length 7 keeps two decimals: 690.005 and 690.01 would both read as 690.0x pairs.
+        {"rule giving alike neighbours",
+         690,
+         690.025,
+         {" 690.000", " 690.005", " 690.010", " 690.015", " 690.020", " 690.025"}},
     };
     for (const auto& c : cases) EXPECT_EQ(wavelength_labels(c.l1, c.l2), c.expected) << c.what;
 }

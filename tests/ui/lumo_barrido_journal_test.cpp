@@ -2,8 +2,10 @@
 // journal that keeps every point on disk, and the recovery at start-up, with the
 // manual timer on the fixed clock and the journal in a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -270,8 +272,9 @@ TEST(LumoRecovery, YesMakesTheJournalTheUnsavedSpectrumOnScreen) {
 TEST(LumoRecovery, AnythingElseIsSetAsideAndNothingIsRead) {
     std::string random_bytes;
     for (int i = 0; i < 300; ++i) random_bytes += static_cast<char>((i * 7919) % 256);
-    const std::string invalid = "barrido-no-valido-14-05-2024-10-05-09.diario";
-    const std::string by_date = "barrido-13-05-2024-18-30-00.diario";
+    // Named by year, month and day, so that the names sort by date.
+    const std::string invalid = "barrido-no-valido-2024-05-14-10-05-09.diario";
+    const std::string by_date = "barrido-2024-05-13-18-30-00.diario";
     struct Case {
         const char* what;
         std::string bytes;
@@ -309,6 +312,53 @@ TEST(LumoRecovery, AnythingElseIsSetAsideAndNothingIsRead) {
     TempFolder none;
     JournalWindow w(none.path());
     w.lumo.recover_unsaved_scan();
+}
+
+TEST(LumoRecovery, AJournalPathHoldingNoJournalIsSetAsideOnce) {
+    enum class Kind { Folder, Pipe, Huge };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a folder", Kind::Folder, "Error de acceso a la ruta o el archivo"},
+        {"a named pipe", Kind::Pipe, "Error de acceso a la ruta o el archivo"},
+        {"a file far too large", Kind::Huge,
+         "Fichero demasiado grande: un fichero de datos no pasa de 8 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        const std::string path = temp.at(kJournalFileName);
+        switch (c.kind) {
+            case Kind::Folder:
+                std::filesystem::create_directory(path);
+                break;
+            case Kind::Pipe:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                break;
+            case Kind::Huge:
+                write_file_replacing(path, "LUMO");
+                std::filesystem::resize_file(path, std::uintmax_t{9} << 20);
+                break;
+        }
+        {
+            JournalWindow w(temp.path());
+            w.prompter().expect_message(
+                "AVISO", "No se ha podido leer la copia de seguridad del barrido " + path + ": " +
+                             c.why + ". Se ha apartado como " +
+                             temp.at("barrido-no-valido-2024-05-14-10-05-09.diario") + ".");
+            w.lumo.recover_unsaved_scan();
+            w.prompter().verify();
+        }
+        EXPECT_FALSE(file_exists(path));
+        EXPECT_TRUE(file_exists(temp.at("barrido-no-valido-2024-05-14-10-05-09.diario")))
+            << "moved, never removed";
+        // The next start-up finds nothing to say.
+        JournalWindow again(temp.path());
+        again.lumo.recover_unsaved_scan();
+    }
 }
 
 }  // namespace

@@ -199,9 +199,9 @@ TEST(LumoEne, AComparisonFileThatFailsDrawsNothing) {
     const Case cases[] = {
         {"asc_6000.ASC",
          "Error  9: Número de puntos del fichero no válido (6000): ha de ser un número entero de 1 "
-         "a 5000"},
-        {"asc_short.ASC", "Error 62: capacidad sobrepasada"},
-        {"no_existe.ASC", "Error 53: ese fichero no existe"},
+         "a 5000\nFichero: asc_6000.ASC, línea 1"},
+        {"asc_short.ASC", "Error 62: capacidad sobrepasada\nFichero: asc_short.ASC, línea 10"},
+        {"no_existe.ASC", "Error 53: ese fichero no existe\nFichero: no_existe.ASC"},
     };
     for (const auto& c : cases) {
         EnergyWindow e;

@@ -341,8 +341,11 @@ TEST_F(NormalizarDisco, AFileThatFailsNeverChangesTheSpectrum) {
     } cases[] = {
         {"zero.ASC", "3\r\n400\r\n800\r\n1\r\n0\r\n2\r\n", error_text(11)},
         {"range.ASC", "3\r\n400\r\n632.8\r\n1\r\n2\r\n2\r\n", kRangoNoCoincide},
-        {"short.ASC", "3\r\n400\r\n800\r\n1\r\n", error_text(62)},
-        {"missing.ASC", "", error_text(53)},
+        // A file error names the file and the line where reading stopped.
+        {"short.ASC", "3\r\n400\r\n800\r\n1\r\n", error_text(62) + "\nFichero: short.ASC, línea 5"},
+        {"letters.ASC", "3\r\n400\r\n800\r\n1\r\nx\r\n2\r\n",
+         error_text(13) + "\nFichero: letters.ASC, línea 5"},
+        {"missing.ASC", "", error_text(53) + "\nFichero: missing.ASC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -237,8 +237,8 @@ TEST(Derivada, ASymmetricScaleFromTheLargerMagnitude) {
     d.load();
     const auto numbers = text_strings(d.surface());
     EXPECT_EQ(std::vector<std::string>(numbers.begin() + 6, numbers.end()),
-              (std::vector<std::string>{" .02", " .01", " .01", " .00", " 0", "-.00", "-.01",
-                                        "-.01", "-.02"}));
+              (std::vector<std::string>{" .020", " .015", " .010", " .005", " .000", "-.005",
+                                        "-.010", "-.015", "-.020"}));
     EXPECT_FLOAT_EQ(static_cast<float>(d.derivative().Deri_Max), 0.02f);
     const auto pts = dots(d.Graf_Derivada());
     EXPECT_NEAR(pts[0].y, 375, 1e-3);
