@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "binding.h"
+#include "energy/background.h"
 #include "energy/energy_scale.h"
 #include "energy/peak_fit.h"
 #include "energy/peak_model.h"
@@ -24,6 +25,16 @@ namespace {
 
 using PeakTuple = std::tuple<double, double, double>;  // E0 (eV), height, half width (eV)
 using EnergyRange = std::optional<std::pair<double, double>>;
+
+Background background_of(const std::string& name) {
+    if (name == "none") return Background::None;
+    if (name == "constant") return Background::Constant;
+    if (name == "linear") return Background::Linear;
+    if (name == "exponential") return Background::Exponential;
+    throw py::value_error(
+        "background must be \"none\", \"constant\", \"linear\" or \"exponential\", not \"" +
+        name + "\"");
+}
 
 double shape_of(const std::string& shape) {
     if (shape == "lorentz" || shape == "lorentzian") return kLorentziana;
@@ -63,13 +74,16 @@ PeakWindow open_energy_window(Workspace& ws, const Spectrum& s, const std::strin
 struct Refinement {
     std::vector<double> centres, heights, widths;  // eV, y unit, eV (widths as |w|)
     std::optional<std::vector<double>> sigma_centres, sigma_heights, sigma_widths;
+    std::vector<double> background;  // its parameters, in the order of "Fondo ..."
+    std::optional<std::vector<double>> sigma_background;
+    double rss = 0;
     double chi2_red = 0;
     int points = 0;
     int iterations = 0;
     std::string report;  // the "RESULTADO" text of the window
 };
 
-Refinement refinement_of(const RefineResult& r) {
+Refinement refinement_of(const RefineResult& r, double ev_nm) {
     Refinement out;
     for (const Peak& p : refined_table(r)) {
         out.centres.push_back(p.energia);
@@ -85,11 +99,15 @@ Refinement refinement_of(const RefineResult& r) {
             out.sigma_heights->push_back(r.sigma[3 * k + 1]);
             out.sigma_widths->push_back(r.sigma[3 * k + 2]);
         }
+        out.sigma_background.emplace(r.sigma.begin() + 3 * static_cast<long>(r.peaks.size()),
+                                     r.sigma.end());
     }
+    out.background = r.background_values;
+    out.rss = r.rss;
     out.chi2_red = r.chi2_red;
     out.points = r.points;
     out.iterations = r.iterations;
-    out.report = refinement_report(r);
+    out.report = refinement_report(r, ev_nm);
     return out;
 }
 
@@ -108,7 +126,8 @@ void bind_energy(py::module_& m) {
         },
         py::arg("spectrum"),
         "The energies of the points (eV, float32) as the energy window computes them: "
-        "1239.8 / (start + i (end - start) / N) for point i = 1..N.");
+        "1239.8 / (start + (i - 1) (end - start) / N) for point i = 1..N, where the scan "
+        "measured it.");
     m.def(
         "peak_sum",
         [](const Spectrum& s, const std::vector<PeakTuple>& peaks, const std::string& shape) {
@@ -136,6 +155,9 @@ void bind_energy(py::module_& m) {
         .def_readonly("sigma_centres", &Refinement::sigma_centres)
         .def_readonly("sigma_heights", &Refinement::sigma_heights)
         .def_readonly("sigma_widths", &Refinement::sigma_widths)
+        .def_readonly("background", &Refinement::background)
+        .def_readonly("sigma_background", &Refinement::sigma_background)
+        .def_readonly("rss", &Refinement::rss)
         .def_readonly("chi2_red", &Refinement::chi2_red)
         .def_readonly("points", &Refinement::points)
         .def_readonly("iterations", &Refinement::iterations)
@@ -143,10 +165,11 @@ void bind_energy(py::module_& m) {
     m.def(
         "refine_peaks",
         [](const Spectrum& s, const std::vector<PeakTuple>& peaks, const std::string& shape,
-           const EnergyRange& energy_range) {
+           const EnergyRange& energy_range, const std::string& background) {
+            const Background fondo = background_of(background);
             Workspace& ws = scratch_workspace();
             const PeakWindow pw = open_energy_window(ws, s, shape, peaks, energy_range);
-            const RefineSetup setup = refinement_setup(ws, pw);
+            const RefineSetup setup = refinement_setup(ws, pw, fondo);
             if (!setup.request) refuse(setup.refusal);
             RefineResult result;
             {
@@ -154,14 +177,15 @@ void bind_energy(py::module_& m) {
                 result = refine_peaks(*setup.request);
             }
             if (!result.converged) refuse(no_convergence_text());
-            return refinement_of(result);
+            return refinement_of(result, pw.ev_nm);
         },
         py::arg("spectrum"), py::arg("peaks"), py::arg("shape") = "lorentz",
-        py::arg("energy_range") = py::none(),
+        py::arg("energy_range") = py::none(), py::arg("background") = "none",
         "Least-squares refinement of the peaks (E0 eV, height, half width eV: the starting "
         "values, as accumulated by hand) over the points whose energy lies within "
-        "energy_range (eV; default the spectrum's whole range), as \"Refinar picos (mínimos "
-        "cuadrados)\" of the energy window. RunError when the window would refuse or the fit "
+        "energy_range (eV; default the spectrum's whole range), with the background fitted "
+        "together with them (\"none\", \"constant\", \"linear\" a + b E, \"exponential\" "
+        "b exp(-c E)), as \"Refinar picos (mínimos cuadrados)\" of the energy window. RunError when the window would refuse or the fit "
         "does not converge.");
 }
 

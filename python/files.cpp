@@ -137,11 +137,11 @@ int default_threads() {
 
 Spectrum spectrum_of(SpectrumFileRead read) {
     Spectrum s;
+    s.timing = loaded_timing(read);
     s.start_nm = read.lon1.value_or(0);
     s.end_nm = read.lon2.value_or(0);
     s.intensity = std::move(read.points);
     s.texts = std::move(read.texts);
-    s.timing = read.timing;
     return s;
 }
 

@@ -12,7 +12,7 @@ SimulatedCardDriver::Options card_options(std::shared_ptr<const Sample> sample) 
 }
 }  // namespace
 
-void ScriptTimer::restart(int period_ms, int first) {
+void ScriptTimer::restart(double period_ms, int first) {
     period_ = period_ms;
     start_ = clock_.now;
     done_ = 0;
@@ -30,7 +30,7 @@ void ScriptTimer::set_enabled(bool on) {
     enabled_ = on;
 }
 
-void ScriptTimer::start_schedule(int period_ms) {
+void ScriptTimer::start_schedule(double period_ms) {
     enabled_ = true;
     restart(period_ms, 0);
 }

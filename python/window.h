@@ -40,13 +40,14 @@ class ScriptTimer : public Timer {
     int interval() const override { return interval_; }
     void set_enabled(bool on) override;
     bool enabled() const override { return enabled_; }
-    void start_schedule(int period_ms) override;
+    void start_schedule(double period_ms) override;
     bool tick();  // the next tick, only while the timer is on
 
   private:
-    void restart(int period_ms, int first);
+    void restart(double period_ms, int first);
     ScriptClock& clock_;
-    int interval_ = 50, period_ = 50;
+    int interval_ = 50;
+    double period_ = 50;
     bool enabled_ = false;
     double start_ = 0;
     long done_ = 0;

@@ -7,6 +7,7 @@
 #include "files/number_text.h"
 #include "files/run_error.h"
 #include "plot/axes.h"
+#include "plot/axis_numbers.h"
 
 namespace lumo {
 
@@ -99,8 +100,13 @@ EdgeAxis edge_axis(const Workspace& ws, EdgeKind kind) {
         for (int i = 0; i <= 5; ++i) axis.numbers.push_back(number_text((5 - i) * top * unit / 5));
         return axis;
     }
-    for (int i = 0; i <= 5; ++i)
-        axis.numbers.push_back(cut_number_text(number_text((5 - i) * top / 5), 5));
+    std::vector<double> values;
+    std::vector<std::string> cut;
+    for (int i = 0; i <= 5; ++i) {
+        values.push_back((5 - i) * top / 5);
+        cut.push_back(cut_number(number_text(values.back()), 5));
+    }
+    axis.numbers = readable_axis_numbers(values, std::move(cut));
     return axis;
 }
 

@@ -49,7 +49,7 @@ TEST(DialogView, OpensWithTheFirstBoxSelectedSoTypingReplacesIt) {
              return std::make_unique<Condicio>(w.ws, w.prompter(), w.timer());
          }},
         {"NPuntos", "Text1",
-         [](MainWindow& w) { return std::make_unique<NPuntos>(w.ws, w.prompter()); }},
+         [](MainWindow& w) { return std::make_unique<NPuntos>(w.ws, w.prompter(), w.timer()); }},
         {"EscaEner", "Text1",
          [](MainWindow& w) { return std::make_unique<EscaEner>(w.ws, w.prompter()); }},
         {"Rotulo", "Text1", [](MainWindow&) { return std::make_unique<Rotulo>(); }},

@@ -21,6 +21,7 @@ using test::text_strings;
 using test::texts;
 
 const char* const kError = "MENSAJE DE ERROR";
+const char* const kDivision = "Error  11: División por cero";
 const char* const kSinEscala =
     "El espectro empieza o termina en 0 nm, que no corresponde a ninguna energía: la gráfica no "
     "tiene escala. Elegir los límites de energía con \"Gráfica\" > \"Cambiar escala de "

@@ -20,6 +20,7 @@
 #include "energy/refine.h"
 #include "files/asc_file.h"
 #include "files/file_io.h"
+#include "operations/spectrum_file.h"
 #include "journal_window.h"
 #include "scan_steps.h"
 #include "support/display.h"
