@@ -11,8 +11,9 @@ START = [(2.01, 5.5, 0.025), (2.14, 3.0, 0.06)]
 
 
 def window_energies(start, end, n):
-    """1239.8 / λ with point i at start + i (end - start) / n, as float32."""
-    i = numpy.arange(1, n + 1)
+    """1239.8 / λ with point i at start + (i - 1) (end - start) / n, where the scan measured
+    it, as float32."""
+    i = numpy.arange(0, n)
     return (1239.8 / (start + i * (end - start) / n)).astype(numpy.float32)
 
 
@@ -94,18 +95,17 @@ def ruby_nm(ambient_nm, pressure_gpa):
     return ambient_nm * (1 + 7.665 * pressure_gpa / 1904) ** (1 / 7.665)
 
 
-@pytest.mark.parametrize("pressure", [0.0, 10.0])
-def test_a_simulated_ruby_gives_back_its_lines(pressure):
+@pytest.mark.parametrize("pressure,background,tolerance", [
+    (0.0, "none", 0.005), (10.0, "none", 0.005), (0.0, "linear", 0.001), (10.0, "linear", 0.001)])
+def test_a_simulated_ruby_gives_back_its_lines(pressure, background, tolerance):
     start, end, n = 690.0, 700.0, 500
     s = lumo.simulate_scan("rubi", start_nm=start, end_nm=end, points=n, duration_s=110,
                            pressure_gpa=pressure, seed=1)
     r1, r2 = ruby_nm(694.25, pressure), ruby_nm(692.86, pressure)
     w = 1239.8 / 694.0 ** 2 * 0.25  # the half width of 0.25 nm in eV
     fit = lumo.refine_peaks(s, peaks=[(1239.8 / r1, 6.5, w), (1239.8 / r2, 3.2, w)],
-                            shape="lorentz")
-    # The energy window puts point i one step further than where it was measured
-    # (start + i step): the centres back in nm, that step taken off.
-    step = (end - start) / n
-    got = [1239.8 / c - step for c in fit.centres]
-    assert got[0] == pytest.approx(r1, abs=0.005)
-    assert got[1] == pytest.approx(r2, abs=0.01)
+                            shape="lorentz", background=background)
+    got = [1239.8 / c for c in fit.centres]
+    assert got[0] == pytest.approx(r1, abs=tolerance)
+    assert got[1] == pytest.approx(r2, abs=tolerance)
+    assert len(fit.background) == (2 if background == "linear" else 0)
