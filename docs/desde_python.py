@@ -36,7 +36,8 @@ for s in spectra:
     # Start from the two highest points, R1 the stronger, 0.25 nm half widths.
     top = s.energy[s.intensity.argmax()]
     w = 0.25 * top**2 / 1239.8
-    fit = lumo.refine_peaks(s, peaks=[(top, 7, w), (top + 0.0036, 3.5, w)], shape="lorentz")
+    fit = lumo.refine_peaks(s, peaks=[(top, 7, w), (top + 0.0036, 3.5, w)], shape="lorentz",
+                            background="linear")
     r1.append(1239.8 / fit.centres[0])
     r2.append(1239.8 / fit.centres[1])
 
