@@ -66,7 +66,8 @@ Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& 
     add(text_box("Text_Temperatura", {2760, 4560, w, h})).on_lost_focus = [this] {
         Text_Temperatura_LostFocus();
     };
-    add(label("Lab_Escala", "", {1080, 5040, 5175, 285}));
+    // Two lines: the scale, λ0 and the temperature in force do not fit in one.
+    add(label("Lab_Escala", "", {1080, 4920, 5175, 480}));
 
     std::vector<MenuItem> escalas;
     for (const auto& [name, scale] : kEscalas) {
