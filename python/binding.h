@@ -83,5 +83,7 @@ void bind_operations(py::module_& m);
 void bind_sample(py::module_& m);
 void bind_energy(py::module_& m);
 void bind_acquisition(py::module_& m);
+void bind_absorption(py::module_& m);
+void bind_pressure(py::module_& m);
 
 }  // namespace lumo::python

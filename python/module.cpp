@@ -14,4 +14,6 @@ PYBIND11_MODULE(lumo, m) {
     lp::bind_sample(m);
     lp::bind_energy(m);
     lp::bind_acquisition(m);
+    lp::bind_absorption(m);
+    lp::bind_pressure(m);
 }

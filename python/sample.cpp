@@ -1,6 +1,7 @@
 // The sample's thickness from its interference maxima ("Muestra" > "Grosor").
 #include <pybind11/stl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace {
 struct Thickness {
     double thickness_um = 0;  // the laboratory's result, as the 32-bit Grosor holds it
     std::string text;         // as the result box shows it
+    // The fit of the fringe orders (3 maxima or more): thickness and σ in µm, the count.
+    std::optional<double> order_um, order_sigma_um;
+    int order_maxima = 0;
+    std::string message;  // the whole result box, the orders' line included
 };
 
 }  // namespace
@@ -23,9 +28,15 @@ void bind_sample(py::module_& m) {
     py::class_<Thickness>(m, "Thickness",
                           "The thickness from interference maxima. thickness_um: the "
                           "laboratory's result (mean λ² / (2 n |mean Δλ|), as a 32-bit float); "
-                          "text: the result box's number.")
+                          "text: the result box's number; order_um ± order_sigma_um: the fit of "
+                          "1/λ against the fringe order over order_maxima maxima (None under 3); "
+                          "message: the whole result box.")
         .def_readonly("thickness_um", &Thickness::thickness_um)
         .def_readonly("text", &Thickness::text)
+        .def_readonly("order_um", &Thickness::order_um)
+        .def_readonly("order_sigma_um", &Thickness::order_sigma_um)
+        .def_readonly("order_maxima", &Thickness::order_maxima)
+        .def_readonly("message", &Thickness::message)
         .def("__float__", [](const Thickness& t) { return t.thickness_um; })
         .def("__repr__", [](const Thickness& t) {
             return "Thickness(thickness_um=" + bare_text(t.thickness_um) + ")";
@@ -42,6 +53,13 @@ void bind_sample(py::module_& m) {
             const float grosor = thickness_from_maxima(lon_maximos, count, index);
             t.thickness_um = grosor;
             t.text = thickness_text(grosor);
+            const auto orders = thickness_from_orders(lon_maximos, count, index);
+            if (orders) {
+                t.order_um = orders->grosor_um;
+                t.order_sigma_um = orders->sigma_um;
+                t.order_maxima = orders->maxima;
+            }
+            t.message = thickness_message(grosor, orders);
             return t;
         },
         py::arg("maxima_nm"), py::arg("index"),
