@@ -9,9 +9,9 @@
 //   --muestra NAME      the sample the simulated detectors look at (else
 //                       LUMO_MUESTRA; with LUMO_PRESION, LUMO_ESPESOR, LUMO_INDICE
 //                       and LUMO_GAP, acquisition/sample_settings.h)
-//   --hpib SPEC         the HP-IB bus: simulado, prologix:HOST[:PORT] or
+//   --hpib BUS          the HP-IB bus: simulado, prologix:HOST[:PORT] or
 //                       prologix:/dev/ttyUSB0 (else LUMO_HPIB); --hpib-timeout MS
-//   --tarjeta SPEC      the card: simulada or comedi:/dev/comedi0[,...] (else
+//   --tarjeta CARD      the card: simulada or comedi:/dev/comedi0[,...] (else
 //                       LUMO_TARJETA); workspace/settings_backends.h
 //   --help
 // At start-up a scan journal left by a run that did not save its scan is offered

@@ -1,12 +1,12 @@
 // Settings of the installation that choose the instrument back ends, read once at
 // start-up (the back ends are not changed while the program runs):
 //
-//   --hpib SPEC  (or LUMO_HPIB)        the HP-IB bus: "simulado" (the default) or a
+//   --hpib BUS   (or LUMO_HPIB)        the HP-IB bus: "simulado" (the default) or a
 //                                      Prologix-type adapter, prologix:HOST[:PORT] or
 //                                      prologix:/dev/ttyUSB0
 //   --hpib-timeout MS (LUMO_HPIB_TIMEOUT) the adapter's read timeout, 1..3000 ms
 //                                      (default 1000)
-//   --tarjeta SPEC (or LUMO_TARJETA)   the analog-input card: "simulada" (the default)
+//   --tarjeta CARD (or LUMO_TARJETA)   the analog-input card: "simulada" (the default)
 //                                      or comedi:/dev/comedi0[,/dev/comedi1 ...]
 //
 // An option takes precedence over its environment variable; "--name VALUE" and
