@@ -25,7 +25,7 @@
 #include "energy_window.h"
 #include "files/asc_file.h"
 #include "files/file_io.h"
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 #include "ui/Lumo_ene.h"
 #include "workspace/workspace.h"
 

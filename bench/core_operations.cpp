@@ -10,7 +10,7 @@
 #include "operations/arithmetic.h"
 #include "operations/selection.h"
 #include "platform/surface.h"
-#include "spectra.h"
+#include "test_spectra.h"
 #include "workspace/workspace.h"
 
 namespace {

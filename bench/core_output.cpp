@@ -17,7 +17,7 @@
 #include "files/number_text.h"
 #include "operations/clipboard_text.h"
 #include "operations/derivative.h"
-#include "spectra.h"
+#include "test_spectra.h"
 #include "workspace/workspace.h"
 
 namespace {

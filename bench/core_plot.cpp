@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "plot/canvas.h"
-#include "spectra.h"
+#include "test_spectra.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "bench_folder.h"
 #include "files/file_io.h"
-#include "operations/spectrum_file.h"
-#include "spectra.h"
+#include "operations/asc_workspace.h"
+#include "test_spectra.h"
 #include "workspace/workspace.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "inert_services.h"
 #include "platform/platform.h"
-#include "spectra.h"
+#include "test_spectra.h"
 #include "ui/Lumo_ene.h"
 #include "workspace/workspace.h"
 

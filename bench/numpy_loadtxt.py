@@ -2,7 +2,7 @@
 """How long numpy.loadtxt takes on the numeric part of a spectrum file.
 
 Reads the first N + 3 lines (the point count, the range and the N intensities) of the
-5000-point file that bench/core_spectrum_file.cpp writes, and prints the best time per load.
+5000-point file that bench/core_asc_workspace.cpp writes, and prints the best time per load.
 With --lumo PATH_TO_lumo_bench_core it also runs Lumo's load benchmark in the same run and
 prints both times side by side with the ratio Lumo / numpy.
 

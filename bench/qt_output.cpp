@@ -17,7 +17,7 @@
 #include "qt/form_render.h"
 #include "qt/form_view.h"
 #include "qt/qt_printer.h"
-#include "spectra.h"
+#include "test_spectra.h"
 #include "ui/Derivada.h"
 #include "workspace/workspace.h"
 

@@ -7,7 +7,7 @@
 
 #include "plot/canvas.h"
 #include "qt/render.h"
-#include "spectra.h"
+#include "test_spectra.h"
 
 namespace {
 

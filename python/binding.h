@@ -22,7 +22,7 @@
 
 #include "files/asc_file.h"
 #include "files/run_error.h"
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 #include "workspace/workspace.h"
 
 namespace lumo::python {

@@ -1,6 +1,6 @@
 // The spectrum data file (.ASC by convention), as bytes and as a plain record of what the
 // file holds: what Salvar writes and Cargar reads. This module knows the file only; the
-// spectrum on screen maps onto the record in operations/spectrum_file.h.
+// spectrum on screen maps onto the record in operations/asc_workspace.h.
 //
 // One value per line, every line ending with CR LF, Windows-1252 bytes:
 //   line 1            N, the number of points

@@ -6,8 +6,8 @@
 #include "files/number_text.h"
 #include "files/records.h"
 #include "files/run_error.h"
+#include "operations/asc_workspace.h"
 #include "operations/own_range.h"
-#include "operations/spectrum_file.h"
 
 namespace lumo {
 

@@ -3,7 +3,7 @@
 
 #include "files/file_io.h"
 #include "files/run_error.h"
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 #include "plot/canvas.h"
 #include "ui/Info.h"
 #include "ui/Lumo.h"

@@ -12,7 +12,7 @@
 #include "energy/peak_fixtures.h"
 #include "energy/peak_model.h"
 #include "files/file_io.h"
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 #include "support/test_data.h"
 
 namespace lumo {

@@ -21,8 +21,8 @@
 
 #include "files/number_text.h"
 #include "fuzz_check.h"
+#include "operations/asc_workspace.h"
 #include "operations/registers.h"
-#include "operations/spectrum_file.h"
 #include "workspace/workspace.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "energy/peak_model.h"
 #include "energy/refine.h"
 #include "files/file_io.h"
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 #include "support/display.h"
 #include "support/main_window.h"
 #include "support/temp_folder.h"

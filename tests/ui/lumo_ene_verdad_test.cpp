@@ -21,7 +21,7 @@
 #include "files/asc_file.h"
 #include "files/file_io.h"
 #include "journal_window.h"
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 #include "scan_steps.h"
 #include "support/display.h"
 #include "support/test_data.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/file_io.h"
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 #include "plot/canvas.h"
 #include "support/display.h"
 #include "support/main_window.h"

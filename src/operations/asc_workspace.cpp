@@ -1,4 +1,4 @@
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 
 #include "acquisition/timer_rule.h"
 #include "operations/own_range.h"

@@ -1,4 +1,4 @@
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 //     digits carry them;
 //   - from then on it is exact: the spectrum loaded from the saved file saves to the same
 //     bytes and loads to the very same values.
-#include "operations/spectrum_file.h"
+#include "operations/asc_workspace.h"
 
 #include <cstddef>
 #include <cstdint>
