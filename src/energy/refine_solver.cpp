@@ -102,6 +102,18 @@ class PeakSumCost final : public ceres::CostFunction {
     std::size_t background_size_;
 };
 
+// The residuals and each block's Jacobian (row-major, a row a point) at the present
+// parameters; false where the model is not finite.
+bool evaluate(const PeakSumCost& cost, const std::vector<double*>& blocks,
+              const std::vector<std::size_t>& sizes, std::size_t n, std::vector<double>& residuals,
+              std::vector<std::vector<double>>& jac) {
+    std::vector<double*> jac_ptr;
+    for (std::size_t s : sizes) jac.emplace_back(s * n);
+    for (auto& j : jac) jac_ptr.push_back(j.data());
+    residuals.assign(n, 0.0);
+    return cost.Evaluate(blocks.data(), residuals.data(), jac_ptr.data());
+}
+
 // (J^T J)^-1 over the free parameters from the Jacobian at the solution, as a row-major
 // matrix over all of them with 0 in the rows and columns of the fixed ones; empty when J^T J
 // is singular. It is judged and inverted scaled to a unit diagonal, so that parameters of very
@@ -116,12 +128,9 @@ std::vector<double> covariance(const PeakSumCost& cost, const std::vector<double
         if (fixed.empty() || !fixed[j]) free.push_back(static_cast<Eigen::Index>(j));
     const auto m = static_cast<Eigen::Index>(free.size());
     if (m == 0) return {};
+    std::vector<double> residuals;
     std::vector<std::vector<double>> jac;
-    std::vector<double*> jac_ptr;
-    for (std::size_t s : sizes) jac.emplace_back(s * n);
-    for (auto& j : jac) jac_ptr.push_back(j.data());
-    std::vector<double> residuals(n);
-    if (!cost.Evaluate(blocks.data(), residuals.data(), jac_ptr.data())) return {};
+    if (!evaluate(cost, blocks, sizes, n, residuals, jac)) return {};
     Eigen::MatrixXd jtj = Eigen::MatrixXd::Zero(m, m);
     {
         Eigen::MatrixXd whole(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(total));
@@ -163,12 +172,9 @@ std::vector<double> covariance(const PeakSumCost& cost, const std::vector<double
 // where the model is not finite.
 std::vector<double> gradient(const PeakSumCost& cost, const std::vector<double*>& blocks,
                              const std::vector<std::size_t>& sizes, std::size_t n) {
+    std::vector<double> residuals;
     std::vector<std::vector<double>> jac;
-    std::vector<double*> jac_ptr;
-    for (std::size_t s : sizes) jac.emplace_back(s * n);
-    for (auto& j : jac) jac_ptr.push_back(j.data());
-    std::vector<double> residuals(n);
-    if (!cost.Evaluate(blocks.data(), residuals.data(), jac_ptr.data())) return {};
+    if (!evaluate(cost, blocks, sizes, n, residuals, jac)) return {};
     std::vector<double> g;
     for (std::size_t b = 0; b < sizes.size(); ++b)
         for (std::size_t c = 0; c < sizes[b]; ++c) {
