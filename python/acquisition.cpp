@@ -141,6 +141,12 @@ void bind_acquisition(py::module_& m) {
         [](const std::string& sample, double start_nm, double end_nm, int points, double duration_s,
            double pressure_gpa, double thickness_um, double index, double gap_ev,
            std::uint32_t seed, bool double_mode) {
+            for (const auto& [value, name] :
+                 {std::pair{start_nm, "start_nm"}, std::pair{end_nm, "end_nm"},
+                  std::pair{duration_s, "duration_s"}, std::pair{pressure_gpa, "pressure_gpa"},
+                  std::pair{thickness_um, "thickness_um"}, std::pair{index, "index"},
+                  std::pair{gap_ev, "gap_ev"}})
+                finite_arg(value, name);
             ScanRequest r{sample,       start_nm, end_nm, points, duration_s, pressure_gpa,
                           thickness_um, index,    gap_ev, seed,   double_mode};
             py::gil_scoped_release unlocked;
@@ -154,7 +160,8 @@ void bind_acquisition(py::module_& m) {
         "HP-IB detector, as \"Número de puntos\", \"Condiciones\" (duration and range) and "
         "\"Lanzar\" of the window give it on the simulated instruments: the same points for "
         "the same sample, range, count and seed. double_mode: the ratio of the two inputs "
-        "(\"Tipo de espectro\" > doble). RunError for what the window refuses.");
+        "(\"Tipo de espectro\" > doble). ArgumentError (a ValueError) for what the window "
+        "refuses.");
 
     py::module_ w = m.def_submodule(
         "_window", "The window's own commands, for the tests that compare the module with it.");

@@ -1,6 +1,7 @@
 // Operations on the spectrum: the derivative ("Cálculo" > "Derivada"), smoothing
 // ("Gráfica" > "Suavizar") and normalising by a reference ("Normalizar con...").
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,8 @@ void bind_operations(py::module_& m) {
             if (!range_matches(s.start_nm, s.end_nm, reference.start_nm,
                                to_float(reference.end_nm)))
                 refuse("El rango espectral no coincide");
+            for (std::size_t i = 0; i < reference.intensity.size(); ++i)
+                check_point_value(reference.intensity[i], i + 1);
             return changed(s, [&](Workspace& ws) {
                 std::copy(reference.intensity.begin(), reference.intensity.end(),
                           &ws.Espectro_Aux(1));

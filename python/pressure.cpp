@@ -2,8 +2,12 @@
 // "Cálculo de la presión"), through the window's own reading: its scale, zero and temperature.
 #include <pybind11/stl.h>
 
+#include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "binding.h"
 #include "pressure/ruby_reading.h"
@@ -23,17 +27,39 @@ RubyScale scale_of(const std::string& name) {
         name + "\"");
 }
 
+// The pressure (GPa) of each ruby wavelength: the window's scale, zero and temperature, in
+// double precision (the window rounds its kbar to the 32-bit box; the module does not).
+double pressure_gpa(const RubySettings& settings, double ruby_nm,
+                    const std::optional<double>& neon_nm, std::size_t index, bool array) {
+    // Which element of an array, said only when one fails.
+    const auto where = [&] {
+        return array ? " (elemento " + std::to_string(index) + ": " + py_number(ruby_nm) + " nm)"
+                     : std::string();
+    };
+    if (!std::isfinite(ruby_nm)) throw py::value_error("ruby_nm must be a finite number" + where());
+    if (neon_nm && !std::isfinite(*neon_nm))
+        throw py::value_error("neon_nm must be a finite number" + where());
+    const bool neon = neon_nm.has_value();
+    const double lambda_neon = neon_nm.value_or(0);
+    const auto kbar =
+        ruby_pressure_kbar(settings.scale, neon, ruby_zero(settings, neon, lambda_neon), ruby_nm);
+    if (!kbar || !std::isfinite(*kbar))
+        refuse("La escala no da ninguna presión para esta longitud de onda del rubí." + where());
+    return *kbar / 10;
+}
+
 }  // namespace
 
 void bind_pressure(py::module_& m) {
     m.def(
         "ruby_pressure",
-        [](double ruby_nm, const std::optional<double>& neon_nm, const std::string& scale,
-           const std::optional<double>& lambda0_nm, const std::optional<double>& temperature_k) {
+        [](const py::object& ruby_nm, const py::object& neon_nm, const std::string& scale,
+           const std::optional<double>& lambda0_nm,
+           const std::optional<double>& temperature_k) -> py::object {
             RubySettings settings;
             settings.scale = scale_of(scale);
             if (lambda0_nm) {
-                if (!(*lambda0_nm > 0))
+                if (!(*lambda0_nm > 0) || !std::isfinite(*lambda0_nm))
                     refuse("λ0 debe ser una longitud de onda positiva (nm).");
                 settings.lambda0 = lambda0_nm;
             }
@@ -42,21 +68,54 @@ void bind_pressure(py::module_& m) {
                     refuse("La temperatura debe estar entre 0 y 900 K.");
                 settings.kelvin = temperature_k;
             }
-            const auto p = ruby_pressure(settings, neon_nm.has_value(), ruby_nm, neon_nm.value_or(0));
-            if (!p) refuse("La escala no da ninguna presión para esta longitud de onda del rubí.");
-            return static_cast<double>(*p);
+            for (const py::handle v : {py::handle(ruby_nm), py::handle(neon_nm)})
+                if (py::isinstance<py::str>(v) || py::isinstance<py::bytes>(v))
+                    throw py::type_error("a wavelength is a number (nm), not a text");
+            using Doubles = py::array_t<double, py::array::forcecast | py::array::c_style>;
+            const auto rubies = Doubles::ensure(ruby_nm);
+            if (!rubies) throw py::type_error("ruby_nm must be a number or an array of numbers");
+            Doubles neons;
+            if (!neon_nm.is_none()) {
+                neons = Doubles::ensure(neon_nm);
+                if (!neons) throw py::type_error("neon_nm must be a number or an array of numbers");
+            }
+            if (rubies.ndim() == 0 && (neon_nm.is_none() || neons.ndim() == 0)) {
+                const std::optional<double> neon =
+                    neon_nm.is_none() ? std::nullopt : std::optional<double>(*neons.data());
+                return py::float_(pressure_gpa(settings, *rubies.data(), neon, 0, false));
+            }
+            // An array: numpy's broadcasting of the ruby and the neon lines.
+            py::object lines = rubies;
+            py::object refs = neon_nm.is_none() ? py::object(rubies) : py::object(neons);
+            const py::tuple both =
+                py::module_::import("numpy").attr("broadcast_arrays")(lines, refs);
+            const auto r = Doubles::ensure(both[0]);
+            const auto n = Doubles::ensure(both[1]);
+            Doubles out(std::vector<py::ssize_t>(r.shape(), r.shape() + r.ndim()));
+            const double* rp = r.data();
+            const double* np = n.data();
+            double* op = out.mutable_data();
+            for (py::ssize_t i = 0; i < r.size(); ++i) {
+                const std::optional<double> neon =
+                    neon_nm.is_none() ? std::nullopt : std::optional<double>(np[i]);
+                op[i] = pressure_gpa(settings, rp[i], neon, static_cast<std::size_t>(i), true);
+            }
+            return py::object(std::move(out));
         },
         py::arg("ruby_nm"), py::kw_only(), py::arg("neon_nm") = py::none(),
         py::arg("scale") = "laboratory", py::arg("lambda0_nm") = py::none(),
         py::arg("temperature_k") = py::none(),
-        "The pressure (kbar, as the window's 32-bit box holds it) of the ruby R1 line at ruby_nm, "
-        "as the window \"Cálculo de la presión\": with neon_nm, against the neon line "
-        "(\"Con referencia de neon\"), else from a separate spectrometer's reading (\"Con "
-        "HR200/Ocean\"). scale: \"laboratory\" (the laboratory's formulas), \"mao1986\", "
-        "\"dewaele2008\" or \"ruby2020\" (menu \"Escala\"); lambda0_nm: the R1 line of the same "
-        "ruby at ambient pressure (box \"λ0 (nm)\"); temperature_k: in (0, 900] K, moves the "
-        "zero by R1's temperature shift (box \"Temperatura (K)\"). RunError where the window "
-        "refuses or shows no pressure.");
+        "The pressure (GPa, float64) of the ruby R1 line at ruby_nm (a number, or an array "
+        "of them: an array of pressures of the same shape), as the window \"Cálculo de la "
+        "presión\" computes it (the window shows kbar, 10 kbar = 1 GPa, rounded to its 32-bit "
+        "box; here nothing is rounded): with neon_nm (a number or an array that broadcasts "
+        "with ruby_nm), against the neon line (\"Con referencia de neon\"), else from a "
+        "separate spectrometer's reading (\"Con HR200/Ocean\"). scale: \"laboratory\" (the "
+        "laboratory's formulas), \"mao1986\", \"dewaele2008\" or \"ruby2020\" (menu "
+        "\"Escala\"); lambda0_nm: the R1 line of the same ruby at ambient pressure (box \"λ0 "
+        "(nm)\"); temperature_k: in (0, 900] K, moves the zero by R1's temperature shift (box "
+        "\"Temperatura (K)\"). ArgumentError (a ValueError) where the window refuses or shows "
+        "no pressure; for an array, naming the element.");
     m.def(
         "temperature_shift",
         [](double kelvin) {

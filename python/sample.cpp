@@ -1,8 +1,10 @@
 // The sample's thickness from its interference maxima ("Muestra" > "Grosor").
 #include <pybind11/stl.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "binding.h"
@@ -38,13 +40,49 @@ void bind_sample(py::module_& m) {
         .def_readonly("order_maxima", &Thickness::order_maxima)
         .def_readonly("message", &Thickness::message)
         .def("__float__", [](const Thickness& t) { return t.thickness_um; })
-        .def("__repr__", [](const Thickness& t) {
-            return "Thickness(thickness_um=" + bare_text(t.thickness_um) + ")";
-        });
+        .def("__repr__",
+             [](const Thickness& t) {
+                 std::string r = "Thickness(thickness_um=" + py_number(t.thickness_um);
+                 if (t.order_um)
+                     r += ", order_um=" + py_number(*t.order_um) + " ± " +
+                          py_number(*t.order_sigma_um) + " (" + std::to_string(t.order_maxima) +
+                          " maxima)";
+                 return r + ")";
+             })
+        .def("_repr_html_",
+             [](const Thickness& t) {
+                 std::vector<std::pair<std::string, std::string>> rows = {
+                     {"thickness_um", py_number(t.thickness_um)}};
+                 if (t.order_um)
+                     rows.emplace_back("fringe orders", py_number(*t.order_um) + " ± " +
+                                                            py_number(*t.order_sigma_um) + " µm (" +
+                                                            std::to_string(t.order_maxima) +
+                                                            " maxima)");
+                 rows.emplace_back("", t.message);
+                 return html_table("lumo.Thickness", rows);
+             })
+        .def(py::pickle(
+            [](const Thickness& t) {
+                return py::make_tuple(t.thickness_um, t.text, t.order_um, t.order_sigma_um,
+                                      t.order_maxima, t.message);
+            },
+            [](const py::tuple& s) {
+                if (s.size() != 6) throw py::value_error("not the state of a lumo.Thickness");
+                Thickness t;
+                t.thickness_um = s[0].cast<double>();
+                t.text = s[1].cast<std::string>();
+                t.order_um = s[2].cast<std::optional<double>>();
+                t.order_sigma_um = s[3].cast<std::optional<double>>();
+                t.order_maxima = s[4].cast<int>();
+                t.message = s[5].cast<std::string>();
+                return t;
+            }));
     m.def(
         "thickness",
         [](const py::array_t<double, py::array::forcecast>& maxima_nm, double index) {
             const std::vector<double> maxima = doubles_of(maxima_nm, "maxima_nm");
+            for (std::size_t i = 0; i < maxima.size(); ++i) check_point_value(maxima[i], i + 1);
+            finite_arg(index, "index");
             EntryArray lon_maximos;
             int count = 0;
             // Lon_Maximos holds 100 entries: more raises RunError 9, as the table would.

@@ -15,6 +15,7 @@ packages=(
   pybind11-dev python3-pytest python3-matplotlib
   clang-format ccache
   clang libclang-rt-14-dev llvm
+  mypy desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -33,9 +33,57 @@ def test_a_sample_that_is_not_transparent_at_the_mark():
 def test_a_zero_transmittance_is_refused_whole():
     s = ten_points()
     s.intensity[4] = 0
-    with pytest.raises(lumo.RunError) as raised:
+    with pytest.raises(lumo.ArgumentError) as raised:
         lumo.absorption(s, left_nm=420, right_nm=470, thickness_um=100, index=3.5)
-    assert raised.value.number == 11
+    assert raised.value.number == 11 and isinstance(raised.value, ValueError)
+
+
+@pytest.mark.parametrize("reversed_range", [False, True])
+def test_marks_are_taken_in_either_order(reversed_range):
+    s = ten_points()
+    if reversed_range:  # a spectrum scanned from 500 down to 400 nm
+        s = lumo.Spectrum(s.intensity[::-1], 500, 400)
+    marks = (420, 470) if not reversed_range else (480, 430)
+    one = lumo.absorption(s, left_nm=marks[0], right_nm=marks[1], thickness_um=100, index=3.5)
+    other = lumo.absorption(s, left_nm=marks[1], right_nm=marks[0], thickness_um=100, index=3.5)
+    assert len(one) == 6 and (one.first, one.last) == (other.first, other.last)
+    numpy.testing.assert_array_equal(one.alpha, other.alpha)
+    numpy.testing.assert_array_equal(one.energy, other.energy)
+    lumo.band_gap(other, from_ev=2.6, to_ev=3.0)  # and the next call has its points
+
+
+@pytest.mark.parametrize("kw", [dict(left_nm=numpy.nan), dict(right_nm=numpy.inf),
+                                dict(thickness_um=numpy.nan), dict(index=numpy.inf),
+                                dict(transmittance=numpy.nan)])
+def test_a_mark_or_a_constant_that_is_not_a_number_is_refused(kw):
+    args = dict(left_nm=420, right_nm=470, thickness_um=100, index=3.5) | kw
+    with pytest.raises(ValueError, match="finite"):
+        lumo.absorption(ten_points(), **args)
+
+
+def test_results_are_read_only_and_pickle():
+    import pickle
+    a = lumo.absorption(ten_points(), left_nm=420, right_nm=470, thickness_um=100, index=3.5)
+    for name in ["energy", "alpha", "intensity"]:
+        assert not getattr(a, name).flags.writeable, name
+    back = pickle.loads(pickle.dumps(a))
+    for name in ["energy", "alpha", "intensity", "first", "last", "energy_min", "energy_max",
+                 "alpha_max"]:
+        numpy.testing.assert_array_equal(getattr(back, name), getattr(a, name))
+    e, y = edge()
+    fit = lumo.band_gap(lumo.Absorption(e, numpy.sqrt(numpy.clip(y, 0, None))), from_ev=1.5775,
+                        to_ev=1.6625)
+    again = pickle.loads(pickle.dumps(fit))
+    assert (again.value, again.sigma, again.tauc, again.tauc_sigma, again.points, again.lines,
+            again.kind) == (fit.value, fit.sigma, fit.tauc, fit.tauc_sigma, fit.points,
+                            fit.lines, fit.kind)
+    assert "Absorption(points 3..8" in repr(a) and "<table>" in a._repr_html_()
+    assert "tauc=" in repr(fit) and "Tauc gap" in fit._repr_html_()
+
+
+def test_an_absorption_from_arrays_refuses_what_is_not_a_number():
+    with pytest.raises(ValueError, match="valor no numérico \\(NaN\\) en el punto 2"):
+        lumo.Absorption([1.5, 1.6], [10.0, numpy.nan])
 
 
 def edge():
@@ -60,6 +108,16 @@ def test_the_gap_from_the_square_plot(lo, hi, n, gap, sigma):
     inside = (e >= lo) & (e <= hi)
     b, a = numpy.polyfit(e[inside], alpha[inside] ** 2, 1)
     assert fit.value == pytest.approx(-a / b, rel=1e-9)
+    # and through the Tauc form (αE)², with the σ of the crossing of a least-squares line
+    x, t = e[inside], (alpha[inside] * e[inside]) ** 2
+    b, a = numpy.polyfit(x, t, 1)
+    s2 = ((t - a - b * x) ** 2).sum() / (len(x) - 2)
+    x0 = -a / b
+    sx0 = numpy.sqrt(s2) / abs(b) * numpy.sqrt(1 / len(x) + (x0 - x.mean()) ** 2
+                                               / ((x - x.mean()) ** 2).sum())
+    assert fit.tauc == pytest.approx(x0, rel=1e-9)
+    assert fit.tauc_sigma == pytest.approx(sx0, rel=1e-6)
+    assert fit.kind == "square" and "(Alfa E)^2" in fit.lines[1]
 
 
 def test_the_urbach_energy_of_a_tail():
@@ -69,3 +127,4 @@ def test_the_urbach_energy_of_a_tail():
     fit = lumo.urbach_energy(lumo.Absorption(e, 10 ** log_alpha), from_ev=1.5475, to_ev=1.6025)
     assert fit.value == pytest.approx(25.000, abs=5e-3)
     assert fit.sigma == pytest.approx(.302, abs=1e-3)
+    assert fit.tauc is None and fit.tauc_sigma is None

@@ -65,7 +65,17 @@ def test_the_refinement_agrees_with_scipy(name, shape, model, data):
         assert abs(fit.centres[k] - e0) < 5 * fit.sigma_centres[k]
         assert abs(fit.heights[k] - a) < 5 * fit.sigma_heights[k]
         assert abs(fit.widths[k] - w) < 5 * fit.sigma_widths[k]
-    assert "¿Sustituir los picos acumulados por los refinados?" in fit.report
+    assert "¿Sustituir los picos acumulados por los refinados?" in fit.message
+    # The covariance the σ come from is curve_fit's.
+    numpy.testing.assert_allclose(fit.covariance, pcov, rtol=2e-3,
+                                  atol=2e-3 * numpy.sqrt(numpy.outer(numpy.diag(pcov),
+                                                                     numpy.diag(pcov))).max())
+    numpy.testing.assert_allclose(numpy.sqrt(numpy.diag(fit.covariance)), fit.sigma, rtol=1e-12)
+    # The fitted curve and residuals on the points fitted, at their energies.
+    numpy.testing.assert_array_equal(fit.energy, e)
+    numpy.testing.assert_allclose(fit.best_fit, model(e, *popt), rtol=1e-7, atol=1e-9)
+    numpy.testing.assert_allclose(fit.residual, fit.best_fit - s.intensity, rtol=1e-12)
+    assert fit.rss == pytest.approx(float((fit.residual ** 2).sum()), rel=1e-9)
 
 
 @pytest.mark.parametrize("peaks,shape,energy_range,text", [
@@ -82,6 +92,105 @@ def test_the_refinement_refuses_as_the_window(peaks, shape, energy_range, text, 
     with pytest.raises(lumo.RunError) as raised:
         lumo.refine_peaks(s, peaks=peaks, shape=shape, energy_range=energy_range)
     assert (raised.value.number, raised.value.message) == (5, text)
+
+
+def scipy_fit(model, e, y, p0, sigma=None, bounds=(-numpy.inf, numpy.inf)):
+    return curve_fit(model, e, y, p0=p0, sigma=sigma, bounds=bounds, xtol=1e-15, ftol=1e-15,
+                     gtol=1e-15, maxfev=20000)
+
+
+def test_a_fixed_width_is_kept_and_the_rest_agrees_with_scipy(data):
+    s = lumo.read_spectrum(data("peaks_lorentz.ASC"))
+    fit = lumo.refine_peaks(s, START, fixed=["width_2"])
+    assert fit.fixed == ["width_2"] and fit.nfree == 5
+    w2 = float(numpy.float32(START[1][2]))  # the width as the table holds it
+    assert fit.widths[1] == w2 and fit.sigma[5] == 0
+    assert (fit.covariance[5] == 0).all() and (fit.covariance[:, 5] == 0).all()
+    e = fit.energy
+
+    def free(e, e1, a1, w1, e2, a2):
+        return lorentz(e, e1, a1, w1, e2, a2, w2)
+
+    p0 = [2.01, 5.5, 0.025, 2.14, 3.0]
+    popt, pcov = scipy_fit(free, e, s.intensity.astype(float), p0)
+    numpy.testing.assert_allclose(fit.values[:5], numpy.abs(popt), rtol=1e-7)
+    numpy.testing.assert_allclose(fit.sigma[:5], numpy.sqrt(numpy.diag(pcov)), rtol=1e-3)
+    assert fit.chi2_red == pytest.approx(fit.rss / (fit.points - 5), rel=1e-12)
+
+
+def test_a_bound_holds_the_parameter_within_it(data):
+    s = lumo.read_spectrum(data("peaks_lorentz.ASC"))
+    free = lumo.refine_peaks(s, START)
+    cap = free.heights[0] - 0.3  # below where it would go
+    fit = lumo.refine_peaks(s, START, bounds={"height_1": (None, cap), "e0_1": (1.9, 2.1)})
+    assert fit.heights[0] == pytest.approx(cap, abs=1e-9)
+    assert fit.rss > free.rss
+    e = fit.energy
+    lo = [-numpy.inf] * 6
+    hi = [numpy.inf] * 6
+    lo[0], hi[0], hi[1] = 1.9, 2.1, cap
+    popt, _ = scipy_fit(lorentz, e, s.intensity.astype(float), [2.01, 5.5, .025, 2.14, 3, .06],
+                        bounds=(lo, hi))
+    numpy.testing.assert_allclose(fit.values, numpy.abs(popt), rtol=2e-5)
+
+
+def test_weights_are_one_over_sigma_as_curve_fit_takes_sigma(data):
+    s = lumo.read_spectrum(data("peaks_gauss.ASC"))
+    sigma = 0.05 + 0.02 * numpy.sqrt(numpy.abs(s.intensity.astype(float)))
+    fit = lumo.refine_peaks(s, START, shape="gauss", weights=1 / sigma)
+    popt, pcov = scipy_fit(gauss, fit.energy, s.intensity.astype(float),
+                           [v for p in START for v in p], sigma=sigma)
+    numpy.testing.assert_allclose(fit.values, numpy.abs(popt), rtol=1e-7)
+    numpy.testing.assert_allclose(fit.sigma, numpy.sqrt(numpy.diag(pcov)), rtol=1e-3)
+    numpy.testing.assert_allclose(fit.weights, 1 / sigma, rtol=1e-15)
+    numpy.testing.assert_allclose(fit.residual, (fit.best_fit - fit.data) / sigma, rtol=1e-12)
+
+
+@pytest.mark.parametrize("kw,error,text", [
+    (dict(fixed=["anchura_1"]), ValueError, "no parameter named"),
+    (dict(fixed=["e0_1", "height_1", "width_1", "e0_2", "height_2", "width_2"]), ValueError,
+     "nothing to refine"),
+    (dict(fixed="width_1"), TypeError, "list of parameter names"),
+    (dict(bounds={"width_1": (0.03, 0.05)}), ValueError, "outside its bounds"),
+    (dict(bounds={"width_1": (0.05, 0.03)}), ValueError, "empty"),
+    (dict(bounds=[("width_1", 0, 1)]), TypeError, "dict"),
+    (dict(weights=numpy.ones(3)), ValueError, "one a point"),
+    (dict(weights=-numpy.ones(500)), ValueError, "0 or more"),
+    (dict(energy_range=(numpy.nan, 2.2)), ValueError, "finite"),
+])
+def test_options_a_fit_cannot_take_are_refused(kw, error, text, data):
+    s = lumo.read_spectrum(data("peaks_lorentz.ASC"))
+    with pytest.raises(error, match=text):
+        lumo.refine_peaks(s, START, **kw)
+
+
+def test_the_report_reads_like_lmfits(data):
+    s = lumo.read_spectrum(data("peaks_lorentz.ASC"))
+    fit = lumo.refine_peaks(s, START, background="linear", fixed=["width_2"])
+    r = fit.report()
+    for part in ["[[Model]]", "2 lorentz peaks", "linear a + b·E", "[[Fit Statistics]]",
+                 "# data points      = 500", "# variables        = 7", "reduced chi-square",
+                 "Akaike info crit", "[[Variables]]", "width_2:", "(fixed)", "(init = 2.01)",
+                 "bg_a:", "[[Correlations]]"]:
+        assert part in r, part
+    assert fit.names == ["e0_1", "height_1", "width_1", "e0_2", "height_2", "width_2", "bg_a",
+                         "bg_b"]
+    assert fit.params["e0_1"] == fit.centres[0]
+    assert fit.aic == pytest.approx(500 * numpy.log(fit.rss / 500) + 2 * 7, rel=1e-12)
+    assert "e0_1" in fit._repr_html_() and "Refinement(2 lorentz peaks" in repr(fit)
+
+
+def test_a_refinement_pickles_and_its_arrays_are_read_only(data):
+    import pickle
+    fit = lumo.refine_peaks(lumo.read_spectrum(data("peaks_lorentz.ASC")), START,
+                            background="constant")
+    back = pickle.loads(pickle.dumps(fit))
+    for name in ["values", "init", "sigma", "covariance", "energy", "data", "best_fit",
+                 "residual", "weights", "centres", "sigma_background"]:
+        numpy.testing.assert_array_equal(getattr(back, name), getattr(fit, name))
+    assert (back.names, back.message, back.report()) == (fit.names, fit.message, fit.report())
+    for name in ["values", "covariance", "energy", "best_fit"]:
+        assert not getattr(fit, name).flags.writeable, name
 
 
 def test_an_unknown_shape_is_a_value_error(data):

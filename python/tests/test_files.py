@@ -1,6 +1,12 @@
 """Spectrum and register files: round trips byte for byte, the window's Cargar and Salvar
 against the module's reading and writing, and every damaged-file class of the window's tests
 raising FileError with the window's number, text and line."""
+import errno
+import os
+import pathlib
+import pickle
+import subprocess
+import sys
 import threading
 
 import numpy
@@ -129,7 +135,11 @@ def test_a_damaged_file_raises_the_windows_error(what, file, number, message, li
         lumo.read_spectrum(path)
     e = raised.value
     assert (e.number, e.message, e.file, e.line) == (number, message, path, line)
-    assert isinstance(e, lumo.RunError)
+    assert isinstance(e, lumo.RunError) and isinstance(e, OSError)
+    # The file system's failures carry their errno; a file Lumo cannot read as a spectrum none.
+    assert e.errno == (errno.ENOENT if number == 53 else None)
+    assert isinstance(e, FileNotFoundError) == (number == 53)
+    assert e.filename == path
     where = f"Fichero: {name}" + (f", línea {line}" if line else "")
     assert str(e) == f"{message}\n{where}"
     # The window shows the same box.
@@ -151,16 +161,185 @@ def test_a_write_that_fails_raises_the_windows_error(target, number, message, tm
                                                                              None)
 
 
-@pytest.mark.parametrize("intensity,number", [([], 5), (numpy.ones(5001), 5), ([3.5e38], 6)])
-def test_a_spectrum_the_files_cannot_hold_is_refused(intensity, number):
-    with pytest.raises(lumo.RunError) as raised:
+@pytest.mark.parametrize("intensity,number,text", [
+    ([], 5, "El número de puntos debe ser un número entero entre 1 y 5000"),
+    (numpy.ones(5001), 5, "El número de puntos debe ser un número entero entre 1 y 5000"),
+    ([3.5e38], 6, "Error 6: Desbordamiento"),
+    ([1, 2, numpy.nan], 5, "valor no numérico (NaN) en el punto 3"),
+])
+def test_a_spectrum_the_files_cannot_hold_is_refused(intensity, number, text):
+    with pytest.raises(lumo.ArgumentError) as raised:
         lumo.Spectrum(intensity, 400, 800)
+    assert isinstance(raised.value, ValueError)
     assert raised.value.number == number
+    assert raised.value.message.endswith(text.split(": ")[-1])
 
 
-def test_an_unknown_text_name_is_refused():
+@pytest.mark.parametrize("start,end", [(numpy.nan, 800), (400, numpy.inf), (-numpy.inf, 800)])
+def test_a_range_that_is_not_a_number_is_refused(start, end):
+    with pytest.raises(ValueError, match="finite"):
+        lumo.Spectrum([1, 2, 3], start, end)
+
+
+def test_the_texts_are_strs_by_known_names():
     with pytest.raises(KeyError):
         lumo.Spectrum([1], 400, 800, {"muestra": "x"})
+    with pytest.raises(TypeError):
+        lumo.Spectrum([1], 400, 800, {"sample": 3})
+    with pytest.raises(TypeError):
+        lumo.Spectrum([1], 400, 800, ["sample"])
+
+
+@pytest.mark.parametrize("analysis", [
+    lambda s: lumo.write_spectrum(os.devnull, s),
+    lambda s: lumo.derivative(s),
+    lambda s: lumo.smooth(s),
+    lambda s: lumo.energies(s) is not None and lumo.peak_sum(s, [(2.0, 1.0, 0.1)]),
+    lambda s: lumo.refine_peaks(s, [(2.0, 1.0, 0.1)]),
+    lambda s: lumo.absorption(s, left_nm=410, right_nm=790, thickness_um=1, index=3.5),
+    lambda s: lumo.normalise(lumo.Spectrum(numpy.ones(50), 400, 800), s),
+])
+@pytest.mark.parametrize("value,text", [(numpy.nan, "valor no numérico (NaN) en el punto 17"),
+                                        (-numpy.inf, "valor infinito en el punto 17")])
+def test_a_value_written_into_the_intensities_is_refused_at_the_next_analysis(
+        analysis, value, text):
+    s = lumo.Spectrum(numpy.linspace(1, 2, 50), 400, 800)
+    s.intensity[16] = value
+    with pytest.raises(lumo.ArgumentError) as raised:
+        analysis(s)
+    assert raised.value.message == text and isinstance(raised.value, ValueError)
+
+
+def test_paths_may_be_pathlib_paths_bytes_or_any_pathlike(data, tmp_path):
+    class Where:  # a PathLike of a script's own
+        def __init__(self, p):
+            self.p = p
+
+        def __fspath__(self):
+            return str(self.p)
+
+    source = pathlib.Path(data("asc_small.ASC"))
+    expected = lumo.read_spectrum(str(source)).intensity.tobytes()
+    for path in [source, Where(source), os.fsencode(source)]:
+        assert lumo.read_spectrum(path).intensity.tobytes() == expected
+    out = tmp_path / "ñandú.ASC"  # a name beyond ASCII
+    lumo.write_spectrum(out, lumo.read_spectrum(source))
+    lumo.write_register(tmp_path / "r.ASC", lumo.read_spectrum(source))
+    assert lumo.read_register(tmp_path / "r.ASC").intensity.tobytes() == expected
+    assert out.read_bytes() == source.read_bytes()
+    # Any iterable of paths: a generator from a folder's glob.
+    got = lumo.read_spectra(p for p in sorted(tmp_path.glob("*.ASC")))
+    assert len(got) == 2
+    with pytest.raises(TypeError):
+        lumo.read_spectra(str(source))
+    with pytest.raises(TypeError):
+        lumo.read_spectrum(3)
+
+
+def test_except_oserror_catches_a_missing_file(tmp_path):
+    try:
+        lumo.read_spectrum(tmp_path / "no_hay.ASC")
+    except OSError as e:
+        assert e.errno == errno.ENOENT and isinstance(e, FileNotFoundError)
+        assert e.filename == str(tmp_path / "no_hay.ASC")
+        assert str(e) == "Error 53: ese fichero no existe\nFichero: no_hay.ASC"
+    else:
+        pytest.fail("no OSError")
+    with pytest.raises(FileNotFoundError):
+        lumo.read_spectrum(tmp_path / "no" / "existe.ASC")  # no such folder: 76
+
+
+@pytest.mark.parametrize("wavelength", [
+    numpy.linspace(690, 700, 501),
+    numpy.linspace(700, 690, 501),         # descending
+    690 + 0.02 * numpy.arange(501) * (1 + 1e-9),
+])
+def test_a_spectrum_from_its_wavelengths_keeps_them(wavelength):
+    y = numpy.exp(-((wavelength - 694) / 0.5) ** 2)
+    s = lumo.Spectrum.from_arrays(wavelength, y, texts={"sample": "rubí"})
+    assert len(s) == 501 and s.texts["sample"] == "rubí"
+    numpy.testing.assert_allclose(s.wavelength, wavelength, rtol=0, atol=1e-9)
+    step = (wavelength[-1] - wavelength[0]) / 500
+    assert s.start_nm == wavelength[0]
+    assert s.end_nm == pytest.approx(wavelength[0] + 501 * step, abs=1e-9)
+    assert s.step_nm == pytest.approx(step, rel=1e-12)
+
+
+@pytest.mark.parametrize("wavelength,intensity,message", [
+    (numpy.r_[400.0, 401.0, 402.5, 403.0], numpy.ones(4), "point 3 lies at 402.5 nm"),
+    (numpy.geomspace(400, 800, 100), numpy.ones(100), "not a uniform grid"),
+    (numpy.r_[400.0, 401.0, 402.0], numpy.ones(4), "same length"),
+    (numpy.r_[400.0], numpy.ones(1), "two points or more"),
+    (numpy.r_[400.0, 400.0], numpy.ones(2), "not all be the same"),
+    (numpy.r_[400.0, numpy.nan], numpy.ones(2), "finite"),
+])
+def test_wavelengths_off_a_uniform_grid_are_refused(wavelength, intensity, message):
+    with pytest.raises(ValueError, match=message):
+        lumo.Spectrum.from_arrays(wavelength, intensity)
+
+
+def test_the_repr_says_what_a_spectrum_is():
+    s = lumo.Spectrum(numpy.ones(500), 690, 700, {"sample": "rubí", "notes": "<b>"})
+    r = repr(s)
+    for part in ["N=500", "start_nm=690.0", "end_nm=700.0", "step_nm=0.02", "699.98 nm",
+                 "'sample': 'rubí'", "'notes': '<b>'"]:
+        assert part in r, part
+    html = s._repr_html_()
+    assert "<svg" in html and "<polyline" in html and "&lt;b&gt;" in html
+
+
+def test_wavelength_and_energy_are_read_only():
+    s = lumo.Spectrum(numpy.ones(10), 400, 500)
+    before = s.energy.copy()
+    for name in ["wavelength", "energy"]:
+        a = getattr(s, name)
+        assert not a.flags.writeable
+        with pytest.raises(ValueError):
+            a -= 1
+    numpy.testing.assert_array_equal(s.energy, before)
+    x = s.energy.copy()  # a copy is the script's own
+    x -= x[0]
+    numpy.testing.assert_array_equal(s.energy, before)
+    assert s.intensity.flags.writeable
+
+
+def test_a_spectrum_pickles(data):
+    s = lumo.read_spectrum(data("asc_500_110s.ASC"))
+    back = pickle.loads(pickle.dumps(s))
+    assert back.intensity.tobytes() == s.intensity.tobytes()
+    assert (back.start_nm, back.end_nm, back.texts) == (s.start_nm, s.end_nm, s.texts)
+    assert (back.duration, back.interval) == (s.duration, s.interval)
+    numpy.testing.assert_array_equal(back.energy, s.energy)
+
+
+def test_threads_must_be_one_or_more(data):
+    with pytest.raises(ValueError):
+        lumo.read_spectra([data("asc_small.ASC")], threads=0)
+
+
+LIMITED = """
+import resource, sys
+import numpy, numpy.random  # all the interpreter needs loaded before the limit
+import lumo
+paths = sys.argv[1:]
+# A process limit: address space for the interpreter and a few thread stacks, no more.
+size = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (size + 48 * 2**20, size + 48 * 2**20))
+got = lumo.read_spectra(paths, threads=200)
+print(len(got), sum(float(s.intensity[0]) for s in got))
+"""
+
+
+def test_more_threads_than_the_system_grants_read_with_fewer(tmp_path):
+    paths = []
+    for k in range(300):
+        p = tmp_path / f"s{k:03d}.ASC"
+        lumo.write_spectrum(p, lumo.Spectrum(numpy.full(20, k), 400, 800))
+        paths.append(str(p))
+    run = subprocess.run([sys.executable, "-c", LIMITED, *paths], capture_output=True,
+                         text=True, env=os.environ | {"MALLOC_ARENA_MAX": "1"}, timeout=120)
+    assert run.returncode == 0, run.stderr  # today: SIGABRT (-6), "terminate called ..."
+    assert run.stdout.split() == ["300", str(float(sum(range(300))))]
 
 
 def test_many_files_read_in_one_call_come_back_in_order(data, tmp_path):

@@ -196,7 +196,7 @@ EdgeFit edge_fit(const Workspace& ws, EdgeKind kind, const std::vector<int>& poi
         const double ae = ws.Alfa(i) * energy;
         tauc.push_back(kind == EdgeKind::Cuadrado ? ae * ae : std::sqrt(std::fabs(ae)));
     }
-    EdgeFit result{fit_line(e, y), {}};
+    EdgeFit result{fit_line(e, y), {}, std::nullopt};
     const LineFit& f = result.fit;
     if (kind == EdgeKind::Log) {
         const double eu = std::numbers::log10e / f.b * 1000;
@@ -206,8 +206,9 @@ EdgeFit edge_fit(const Workspace& ws, EdgeKind kind, const std::vector<int>& poi
         return result;
     }
     result.lines.push_back(gap_line(" ", f));
-    result.lines.push_back(gap_line(
-        kind == EdgeKind::Cuadrado ? " (Alfa E)^2: " : " (Alfa E)^1/2: ", fit_line(e, tauc)));
+    result.tauc = fit_line(e, tauc);
+    result.lines.push_back(
+        gap_line(kind == EdgeKind::Cuadrado ? " (Alfa E)^2: " : " (Alfa E)^1/2: ", *result.tauc));
     return result;
 }
 

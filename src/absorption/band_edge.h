@@ -81,6 +81,7 @@ std::vector<int> points_between(const Workspace& ws, double e1, double e2);
 struct EdgeFit {
     LineFit fit;
     std::vector<std::string> lines;
+    std::optional<LineFit> tauc;  // the fit of the Tauc form (α² and α^½ only)
 };
 // RunError 11 as fit_line.
 EdgeFit edge_fit(const Workspace& ws, EdgeKind kind, const std::vector<int>& points);

@@ -13,6 +13,11 @@
 //                       prologix:/dev/ttyUSB0 (else LUMO_HPIB); --hpib-timeout MS
 //   --tarjeta CARD      the card: simulada or comedi:/dev/comedi0[,...] (else
 //                       LUMO_TARJETA); workspace/settings_backends.h
+//   --version           prints the version and exits
+//   --comprobar         self-check of an installation: starts the program without a window
+//                       (offscreen where there is no display), draws the main window once,
+//                       loads the icon and Qt's Spanish translations, says what it found
+//                       and exits with 0 when all is well
 //   --help
 // At start-up a scan journal left by a run that did not save its scan is offered
 // back (acquisition/journal_file.h, in $XDG_STATE_HOME/lumo).
@@ -20,7 +25,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QFileInfo>
+#include <QIcon>
 #include <QImage>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +102,9 @@ void usage() {
            "  no es PCI/USB) y el usuario en el grupo iocard; la señal a la entrada\n"
            "  analógica que se elija en Detección > Tarjeta > PCL.\n"
            "  --screenshot IMAGEN   dibuja la ventana principal en IMAGEN.png y termina\n"
+           "  --comprobar           comprueba la instalación (dibuja la ventana sin\n"
+           "                        mostrarla, carga el icono y las traducciones) y termina\n"
+           "  --version             muestra la versión y termina\n"
            "  --set-password        lee de la entrada estándar la contraseña del diálogo\n"
            "                        de parámetros y guarda su resumen junto al fichero\n"
            "                        de configuración\n"
@@ -128,6 +140,28 @@ class EchoOff {
     bool active_ = false;
 };
 
+#ifndef LUMO_VERSION
+#define LUMO_VERSION "0.0"
+#endif
+
+// The icon the desktop entry names, installed beside the program (PREFIX/bin/lumo and
+// PREFIX/share/icons/hicolor/scalable/apps/lumo.svg); empty when there is none.
+QString installed_icon() {
+    const QString path =
+        QCoreApplication::applicationDirPath() + "/../share/icons/hicolor/scalable/apps/lumo.svg";
+    return QFileInfo::exists(path) ? QFileInfo(path).canonicalFilePath() : QString();
+}
+
+// Whether the picture holds a drawing: more than one colour.
+bool drawn(const QImage& image) {
+    if (image.isNull()) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
 int set_password(const std::vector<std::string>& args) {
     const lumo::Settings settings =
         lumo::resolve_settings(args, [](const char* n) { return std::getenv(n); });
@@ -143,11 +177,17 @@ int main(int argc, char** argv) {
     if (std::find(args.begin(), args.end(), "--set-password") != args.end())
         return set_password(args);
     std::string screenshot;
+    bool check = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             usage();
             return 0;
         }
+        if (args[i] == "--version") {
+            std::cout << "lumo " << LUMO_VERSION << "\n";
+            return 0;
+        }
+        if (args[i] == "--comprobar") check = true;
         if (args[i] == "--screenshot") {
             if (i + 1 >= args.size()) {
                 std::cerr << "lumo: --screenshot necesita el nombre del fichero PNG\n";
@@ -161,7 +201,7 @@ int main(int argc, char** argv) {
     if (!sample.error.empty()) {
         std::cerr << "lumo: " << sample.error << "\n";
         // Started from a desktop nobody reads standard error: the same text in a box.
-        if (screenshot.empty() && has_display()) {
+        if (screenshot.empty() && !check && has_display()) {
             QApplication app(argc, argv);
             lumo::qt::install_spanish_translations(app);
             lumo::qt::QtPrompter().message("MENSAJE DE ERROR", sample.error, lumo::Buttons::Ok);
@@ -177,8 +217,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!screenshot.empty() && !has_display()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (screenshot.empty() && !has_display()) {
+    const bool windowless = !screenshot.empty() || check;
+    if (windowless && !has_display()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!windowless && !has_display()) {
         std::cerr << "lumo: no hay pantalla gráfica (DISPLAY no está definido); para arrancarlo "
                      "sin pantalla use: xvfb-run -a "
                   << argv[0] << "\n";
@@ -186,7 +227,9 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    lumo::qt::install_spanish_translations(app);
+    const bool spanish = lumo::qt::install_spanish_translations(app);
+    QApplication::setDesktopFileName("lumo");
+    if (const QString icon = installed_icon(); !icon.isEmpty()) app.setWindowIcon(QIcon(icon));
     lumo::Settings settings = lumo::resolve_settings(args, environment);
     settings.journal_dir = lumo::journal_folder(environment);
 
@@ -236,6 +279,36 @@ int main(int argc, char** argv) {
     lumo::qt::FormView view(main_window);
     QObject::connect(&view, &lumo::qt::FormView::closed, &app, [] { QCoreApplication::exit(0); });
 
+    if (check) {
+        // What an installation needs to run: a platform to draw on, the main window drawn,
+        // the icon of the desktop entry, Qt's Spanish dialogs.
+        view.resize(1280, 800);
+        view.show();
+        int status = 0;
+        QTimer::singleShot(0, &view, [&] {
+            const QImage image = view.grab().toImage();
+            const QString icon = installed_icon();
+            const bool icon_ok = !icon.isEmpty() && QSvgRenderer(icon).isValid();
+            const auto line = [](bool ok, const std::string& what) {
+                std::cout << (ok ? "  bien   " : "  FALLA  ") << what << "\n";
+            };
+            std::cout << "lumo " << LUMO_VERSION << ": comprobación de la instalación\n";
+            line(true, "plataforma gráfica: " + QApplication::platformName().toStdString());
+            line(drawn(image), "ventana principal dibujada (" + std::to_string(image.width()) +
+                                   "×" + std::to_string(image.height()) + ")");
+            line(icon_ok, "icono: " + (icon.isEmpty() ? std::string("no se encuentra junto al "
+                                                                    "programa")
+                                                      : icon.toStdString()));
+            line(spanish, "traducciones de Qt al español");
+            status = drawn(image) && icon_ok ? 0 : 1;
+            if (!spanish)
+                std::cout << "  (sin las traducciones los diálogos de Qt salen en inglés; "
+                             "paquete qt6-translations-l10n)\n";
+            QCoreApplication::exit(status);
+        });
+        app.exec();
+        return status;
+    }
     if (!screenshot.empty()) {
         view.resize(1280, 800);
         view.show();

@@ -107,6 +107,7 @@ RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw, Backgrou
         if (e >= lo && e <= hi) {
             r.energies.push_back(e);
             r.values.push_back(data_value(ws, pw, i));
+            r.points.push_back(i);
         }
     }
     const std::size_t needed = refine_parameters(r) + 1;

@@ -14,8 +14,8 @@
 // 1e-15 on the cost, the gradient and the parameters, at most 200 iterations. The standard
 // errors are those of scipy's curve_fit and of NIST's certified fits: sigma_j =
 // sqrt(chi2_red [(J^T J)^-1]_jj) from the Jacobian J at the solution, chi2_red = sum r^2 /
-// (n - p), p = 3K + the background's parameters. A J^T J whose smallest eigenvalue is
-// negligible beside its largest is singular: the errors are then undetermined.
+// (n - p), p = 3K + the background's parameters (those not fixed). A J^T J whose smallest
+// eigenvalue is negligible beside its largest is singular: the errors are then undetermined.
 #pragma once
 
 #include <optional>
@@ -38,6 +38,14 @@ struct RefineRequest {
     Background background = Background::None;
     std::vector<double> background_start;  // background_parameters(background) values
     std::vector<double> energies, values;  // the points fitted
+    std::vector<int> points;               // their numbers in the window's data (1..N)
+    // Scripts only (the window leaves them empty): per parameter, in the order E0, A, w of each
+    // peak then the background's, whether it stays at its start, and its bounds (-inf / +inf:
+    // open; the start must lie within them); per point, the weight each residual is multiplied
+    // by (1/σ of the point, as lmfit's weights). Empty: all free, unbounded, unit weights.
+    std::vector<bool> fixed;
+    std::vector<double> lower, upper;
+    std::vector<double> weights;
 };
 
 struct RefineResult {
@@ -47,7 +55,13 @@ struct RefineResult {
     std::vector<double> background_values;  // the background's parameters at the solution
     // E0, A, w of each peak in turn, then the background's parameters; empty when undetermined.
     std::vector<double> sigma;
-    double rss = 0;  // sum of the squared residuals
+    // The covariance of those parameters, row-major p x p: chi2_red (J^T J)^-1 over the free
+    // parameters (the matrix sigma comes from), 0 in the rows and columns of fixed ones; empty
+    // when undetermined.
+    std::vector<double> covariance;
+    std::vector<double> best_fit;  // the model at each point fitted
+    int free_parameters = 0;
+    double rss = 0;  // sum of the squared (weighted) residuals
     double chi2_red = 0;
     int points = 0;
     int iterations = 0;
