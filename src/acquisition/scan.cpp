@@ -47,9 +47,11 @@ void flush_notices(ScanContext& c) {
     }
 }
 
+// A notice of the scan, shown by flush_notices at the end of the step that gave it: a
+// message box runs the window's events while it is open (the ticks and answers that come
+// meanwhile among them), so it may only open once the scan's state is whole again.
 void notify(ScanContext& c, Notice::Kind kind, std::string title = {}, std::string text = {}) {
     c.scan.notices.push_back(Notice{kind, std::move(title), std::move(text)});
-    flush_notices(c);
 }
 
 bool is_hpib(double detector) {
@@ -115,6 +117,7 @@ void prepared(ScanContext& c, std::uint64_t run, const PrepareAnswer& answer) {
                       : hpib_failure(answer.failed_status, HpibFault::None, 0).reason);
     notify(c, Notice::Kind::Message, "AVISO",
            hpib_status_message(answer.failed_call, answer.failed_status));
+    flush_notices(c);
 }
 
 // factor x (r x sign): the product r x sign is a 32-bit float, and so is the
@@ -140,6 +143,8 @@ void fail_point(ScanContext& c, int i) {
     c.window.show_readout(point_x_text(c.ws, i), "fallo");
     c.window.mark_failed(i);
 }
+
+void store_answer(ScanContext& c, std::uint64_t run, const PointAnswer& answer);
 
 void request_point(ScanContext& c) {
     Workspace& ws = c.ws;
@@ -266,6 +271,13 @@ void scan_tick(ScanContext& c) {
 }
 
 void reading_arrived(ScanContext& c, std::uint64_t run, const PointAnswer& answer) {
+    store_answer(c, run, answer);
+    flush_notices(c);
+}
+
+namespace {
+
+void store_answer(ScanContext& c, std::uint64_t run, const PointAnswer& answer) {
     Workspace& ws = c.ws;
     ScanState& s = c.scan;
     if (run != s.run || !s.reading_pending || ws.Estado_Barrido != 1) return;  // abandoned
@@ -331,6 +343,8 @@ void reading_arrived(ScanContext& c, std::uint64_t run, const PointAnswer& answe
     }
 }
 
+}  // namespace
+
 void advance_scan(ScanContext& c) {
     Workspace& ws = c.ws;
     if (ws.Estado_Barrido != 1) return;  // stopped meanwhile (a message was open)
@@ -345,6 +359,7 @@ void advance_scan(ScanContext& c) {
     notify(c, Notice::Kind::Message, "INFORMACION", kEndMessage);
     if (ws.Tipo_Detector == kDetectorCard) notify(c, Notice::Kind::Motor);  // the card stays open
     notify(c, Notice::Kind::Caption, {}, kCaptionUnsaved);
+    flush_notices(c);  // the scan has ended: nothing left half done
 }
 
 void stop_scan(ScanContext& c) {

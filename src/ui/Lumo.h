@@ -107,6 +107,9 @@ class Lumo : public Form {
     bool confirm_failed_points();
     // Draws the mark of a point without a reading on the plot.
     void mark_failed_point(int i);
+    // Draws the spectrum's dots over the plot, in its present colour and width; the
+    // points of the scan on screen that have no reading get their mark instead.
+    void draw_spectrum();
     // A text the status line keeps for the whole run, after whatever the scan shows
     // there: that an instrument back end is simulated although a real one was asked for.
     void set_instrument_notice(const std::string& text);

@@ -213,6 +213,17 @@ void Lumo::mark_failed_point(int i) {
     canvas.set_foreground(before);
 }
 
+void Lumo::draw_spectrum() {
+    Surface& canvas = Graf_Espectro();
+    if (!scan_on_screen_ || scan_.failed.empty()) return draw_points(canvas, ws_, ws_.Espectro);
+    for (int i = 1; i <= ws_.Num_Puntos && i <= kMaxPuntos; ++i) {
+        if (scan_.failed.count(i) != 0)
+            mark_failed_point(i);
+        else
+            draw_point(canvas, ws_, i);
+    }
+}
+
 bool Lumo::confirm_failed_points() {
     if (!scan_on_screen_ || scan_.failed.empty()) return true;
     const std::size_t n = scan_.failed.size();

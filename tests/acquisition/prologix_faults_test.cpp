@@ -54,12 +54,12 @@ std::vector<Row> rows() {
     };
     const auto nothing = [](test::PrologixEmulator&) {};
     // The adapter's read timeout is 50 ms and the library waits 50 ms more: an answer
-    // 130 ms after its ++read comes 30 ms after the library stopped waiting.
+    // 140 ms after its ++read comes 40 ms after the library stopped waiting.
     const std::string timeout = "Timeout (estado 4) en el punto 4" + kCounted;
     const std::string no_number = "el instrumento no da un número en el punto 4" + kCounted;
     return {
-        {"one late answer", [](auto& e) { e.set_late(130, 1); }, nothing, {4}, timeout, ""},
-        {"every answer late", [](auto& e) { e.set_late(130); }, [](auto& e) { e.set_late(0); },
+        {"one late answer", [](auto& e) { e.set_late(140, 1); }, nothing, {4}, timeout, ""},
+        {"every answer late", [](auto& e) { e.set_late(140); }, [](auto& e) { e.set_late(0); },
          run(4, 8), timeout,
          "Barrido detenido en el punto 8 de 10: el instrumento no responde (Timeout, estado 4)"},
         {"unasked lines without end", [](auto& e) { e.set_flood(true); },

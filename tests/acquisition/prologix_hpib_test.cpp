@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "acquisition/hpib/simulated_hpib.h"
+#include "support/adapter_scan.h"
 #include "support/prologix_emulator.h"
 
 namespace lumo {
@@ -21,12 +22,10 @@ namespace {
 using namespace hpib_status;
 using test::PrologixEmulator;
 
-// Short waits, so the tests of a silent adapter take a fraction of a second.
+// Short waits, so the tests of a silent adapter take a fraction of a second (and a clear
+// that waits long enough for a late answer on a loaded test machine).
 PrologixHpib::Options quick(PrologixTarget target) {
-    PrologixHpib::Options options;
-    options.target = std::move(target);
-    options.read_timeout_ms = 50;
-    options.reply_margin_ms = 50;
+    PrologixHpib::Options options = test::test_adapter_options(std::move(target));
     options.connect_timeout_ms = 2000;
     return options;
 }
@@ -122,8 +121,8 @@ TEST_P(PrologixLink, ALateAnswerGoesWithTheClearAndNeverPassesForTheNextReading)
     Rig rig(GetParam());
     std::int16_t handle = 0;
     ASSERT_EQ(rig.hpib->HpibOpen(7, handle), kNoError);
-    // The answer leaves 30 ms after the library stopped waiting for it (50 + 50 ms).
-    rig.emulator.set_late(130, 1);
+    // The answer leaves 40 ms after the library stopped waiting for it (50 + 50 ms).
+    rig.emulator.set_late(140, 1);
     float value = 12.5f;
     ASSERT_EQ(rig.hpib->HpibOutputs(handle, 716, "?1", 2), kNoError);
     EXPECT_EQ(rig.hpib->HpibEnter(handle, 716, value), kTimeout);

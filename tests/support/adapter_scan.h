@@ -37,12 +37,16 @@ struct AdapterWindow {
 };
 
 // The adapter's options for tests: a read timeout of 50 ms and a margin of 50 ms, so a
-// silent instrument costs 0.1 s a reading.
+// silent instrument costs 0.1 s a reading; a clear waits 150 ms for a late answer (up to
+// 300 ms in all), so that a test machine slowed down by its load or the sanitizers still
+// sees a late answer come within it.
 inline PrologixHpib::Options test_adapter_options(PrologixTarget target) {
     PrologixHpib::Options options;
     options.target = std::move(target);
     options.read_timeout_ms = 50;
     options.reply_margin_ms = 50;
+    options.drain_quiet_ms = 150;
+    options.drain_limit_ms = 300;
     return options;
 }
 

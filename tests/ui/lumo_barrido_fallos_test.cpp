@@ -136,6 +136,11 @@ TEST(ScanFailures, AFailedPointIsKnownOnThePlotTheLineTheJournalAndBeforeSaving)
         // The plot: a dot for each reading, a red cross on the axis for each failure.
         EXPECT_EQ(test::dots(w.lumo.Graf_Espectro()).size(), 7u);
         EXPECT_EQ(marked_points(w.lumo.Graf_Espectro(), 10), (std::set<int>{4, 6, 7}));
+        // "Volver a dibujar" after "Borrar" gives the same picture.
+        ASSERT_TRUE(w.lumo.choose_menu("Menu_Borrar"));
+        ASSERT_TRUE(w.lumo.choose_menu("Menu_Dibujar"));
+        EXPECT_EQ(test::dots(w.lumo.Graf_Espectro()).size(), 7u);
+        EXPECT_EQ(marked_points(w.lumo.Graf_Espectro(), 10), (std::set<int>{4, 6, 7}));
         // Each point is its own reading or 0 and failed.
         for (int i : {4, 6, 7}) EXPECT_EQ(w.ws.Espectro(i), 0.0f) << i;
         for (int i : {1, 2, 3, 5, 8, 9, 10}) EXPECT_GT(w.ws.Espectro(i), 0.0f) << i;
@@ -173,6 +178,36 @@ TEST(ScanFailures, AFailedPointIsKnownOnThePlotTheLineTheJournalAndBeforeSaving)
         Answer::Yes);
     again.prompter().expect_file(std::nullopt);
     ASSERT_TRUE(again.lumo.choose_menu("Menu_Fichero_Salvar"));
+}
+
+// A message box of the scan lets the window's events run while it is open, ticks and
+// answers among them: they find the scan whole (the failed point counted once, the next
+// point the next one), and what they have to say waits for the box to close.
+TEST(ScanFailures, TicksThatComeWhileAMessageIsOpenTakeTheNextPoints) {
+    MainWindow w;
+    test::set_points(w.lumo, w.prompter(), 10);
+    ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));
+    test::launch(w.lumo, w.prompter());
+    EXPECT_EQ(w.timer().ticks(3), 3);
+    w.hpib.fail_next(HpibCall::Enter, hpib_status::kTimeout);
+    w.hpib.fail_next(HpibCall::Enter, 8);
+    int during = 0;
+    w.prompter().expect_message("AVISO", "Timeout (estado 4) en el punto 4" + kCounted, Answer::Ok,
+                                [&] {
+                                    // Points 5 and 6 come while the box is open; point 5's
+                                    // own failure is told after it.
+                                    EXPECT_TRUE(w.timer().tick());
+                                    EXPECT_TRUE(w.timer().tick());
+                                    during = static_cast<int>(w.ws.Punto_Actual);
+                                });
+    w.prompter().expect_message("AVISO", "Improper addressing (estado 8) en el punto 5" + kCounted);
+    ASSERT_TRUE(w.timer().tick());
+    EXPECT_EQ(during, 7);
+    EXPECT_EQ(w.ws.Punto_Actual, 7);
+    EXPECT_EQ(w.scan_state().failed, (std::set<int>{4, 5}));
+    EXPECT_EQ(w.scan_state().failures_in_a_row, 0);
+    EXPECT_GT(w.ws.Espectro(6), 0.0f);
+    EXPECT_EQ(test::dots(w.canvas()).size(), 4u);  // points 1, 2, 3 and 6
 }
 
 TEST(ScanFailures, FiveFailedReadingsInARowStopTheScanAndANewLanzarReadsAgain) {
