@@ -5,8 +5,11 @@
 // loopback) that answers, is slow (each answer 150 ms after its query, slower than the
 // 20 ms ticks), is silent, or floods the line with lines nobody asked for. Each run
 // ticks 60 times, 20 ms apart, and reports the longest step and the 99th percentile,
-// ms. Goal: under 5 ms for all, whatever the instrument does.
+// ms, as wall time (what the user waits, including the time the system gave to other
+// programs meanwhile) and as the window thread's own processor time. Goal: under 5 ms
+// for all, whatever the instrument does.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,24 +35,44 @@ namespace {
 
 using namespace lumo;
 
+// The processor time of the calling thread, ms.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Busy {
+    std::vector<double> wall_ms, cpu_ms;
+    // Runs a step of the window's thread and notes how long it took.
+    void measure(const std::function<void()>& step) {
+        QElapsedTimer t;
+        const double cpu = thread_cpu_ms();
+        t.start();
+        if (step) step();
+        wall_ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        cpu_ms.push_back(thread_cpu_ms() - cpu);
+    }
+};
+
 // The Qt worker, with the time each answer keeps the window's thread noted.
 class TimedWorker : public Worker {
   public:
-    TimedWorker(qt::QtWorker& inner, std::vector<double>& busy_ms)
-        : inner_(inner), busy_ms_(busy_ms) {}
+    TimedWorker(qt::QtWorker& inner, Busy& busy) : inner_(inner), busy_(busy) {}
     void post(std::function<void()> work, std::function<void()> then) override {
-        inner_.post(std::move(work), [this, then = std::move(then)] {
-            QElapsedTimer t;
-            t.start();
-            if (then) then();
-            busy_ms_.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        });
+        inner_.post(std::move(work), [this, then = std::move(then)] { busy_.measure(then); });
     }
 
   private:
     qt::QtWorker& inner_;
-    std::vector<double>& busy_ms_;
+    Busy& busy_;
 };
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
 
 void process_for(int ms) {
     QElapsedTimer t;
@@ -64,7 +87,7 @@ enum class Instrument { Simulated, Answering, Slow, Silent, Flooding };
 void scan_busy(benchmark::State& state, Instrument kind) {
     constexpr int kTicks = 60;
     constexpr int kTickMs = 20;
-    std::vector<double> busy_ms;
+    Busy busy;
     for (auto _ : state) {
         SimulatedHpib bus;
         test::PrologixEmulator emulator(bus);
@@ -90,7 +113,7 @@ void scan_busy(benchmark::State& state, Instrument kind) {
         Platform platform{prompter, timer, clock, clipboard, printer, app};
         SimulatedCardDriver card;
         qt::QtWorker thread;
-        TimedWorker worker(thread, busy_ms);
+        TimedWorker worker(thread, busy);
         HpibLibrary& hpib = adapter ? static_cast<HpibLibrary&>(*adapter) : bus;
         auto ws = std::make_unique<Workspace>();
         Lumo window(*ws, platform, Instruments{hpib, card, &worker},
@@ -104,10 +127,7 @@ void scan_busy(benchmark::State& state, Instrument kind) {
         if (kind == Instrument::Silent) emulator.set_silent(true);
         if (kind == Instrument::Flooding) emulator.set_flood(true);
         for (int k = 0; k < kTicks; ++k) {
-            QElapsedTimer t;
-            t.start();
-            timer.tick();
-            busy_ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            busy.measure([&] { timer.tick(); });
             process_for(kTickMs);
         }
         window.choose_menu("Menu_Detener");
@@ -116,12 +136,11 @@ void scan_busy(benchmark::State& state, Instrument kind) {
         for (int k = 0; k < 200 && window.scan_state().in_flight > 0; ++k) process_for(10);
         thread.shut_down();
     }
-    std::sort(busy_ms.begin(), busy_ms.end());
-    const auto rank =
-        static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(busy_ms.size())));
-    state.counters["steps"] = static_cast<double>(busy_ms.size());
-    state.counters["p99_busy_ms"] = busy_ms[std::clamp<std::size_t>(rank, 1, busy_ms.size()) - 1];
-    state.counters["max_busy_ms"] = busy_ms.back();
+    state.counters["steps"] = static_cast<double>(busy.wall_ms.size());
+    state.counters["p99_wall_ms"] = percentile(busy.wall_ms, 0.99);
+    state.counters["max_wall_ms"] = percentile(busy.wall_ms, 1.0);
+    state.counters["p99_cpu_ms"] = percentile(busy.cpu_ms, 0.99);
+    state.counters["max_cpu_ms"] = percentile(busy.cpu_ms, 1.0);
 }
 
 void BM_ScanBusySimulatedBus(benchmark::State& s) { scan_busy(s, Instrument::Simulated); }
