@@ -38,21 +38,6 @@ void Informar_Error_Tarjeta(CardState& card, CardDriver& driver, Workspace& ws,
     prompter.message(ws.Titulo_Mensaje, card.Mensaje_Tarjeta, Buttons::Ok);
 }
 
-std::int32_t close_card_device(CardState& card, CardDriver& driver) {
-    card.Codigo_Error_Tarjeta = driver.DRV_DeviceClose(card.Manejador_Tarjeta);
-    card.device_open = false;
-    return card.Codigo_Error_Tarjeta;
-}
-
-std::int32_t open_card_device(CardState& card, CardDriver& driver, std::uint32_t device_number,
-                              Workspace& ws, Prompter& prompter) {
-    if (card.device_open && close_card_device(card, driver) != 0)
-        Informar_Error_Tarjeta(card, driver, ws, prompter);
-    card.Codigo_Error_Tarjeta = driver.DRV_DeviceOpen(device_number, card.Manejador_Tarjeta);
-    if (card.Codigo_Error_Tarjeta == 0) card.device_open = true;
-    return card.Codigo_Error_Tarjeta;
-}
-
 std::int32_t read_card_inputs(CardState& card, CardDriver& driver, AIConfigRecord& config) {
     {
         ScopedAddress features(driver, card.Caracteristicas_Tarjeta);

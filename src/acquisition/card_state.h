@@ -35,7 +35,7 @@ struct CardState {
     std::string Mensaje_Tarjeta = std::string(kCardMessageLength, ' ');
 
     // True while Manejador_Tarjeta holds a device that this program opened and
-    // has not closed since, so that a new selection closes it first.
+    // has not closed since (frmDevSel closes it when another takes its place).
     bool device_open = false;
 };
 
@@ -47,18 +47,6 @@ bool Contiene_Texto(std::string_view text, std::string_view part);
 // Mensaje_Tarjeta padded with blanks to 80 characters and shown in a message box
 // titled "Error!!" with an OK button.
 void Informar_Error_Tarjeta(CardState& card, CardDriver& driver, Workspace& ws, Prompter& prompter);
-
-// Opens a device or module into Manejador_Tarjeta. A device that an earlier
-// selection left open is closed first, so repeated selections leave no handle
-// behind; a failure of that close is reported and does not stop the opening
-// (the old handle is given up either way). Returns the result of the opening,
-// also left in Codigo_Error_Tarjeta; the caller reports it.
-std::int32_t open_card_device(CardState& card, CardDriver& driver, std::uint32_t device_number,
-                              Workspace& ws, Prompter& prompter);
-
-// Closes the device in Manejador_Tarjeta (DRV_DeviceClose) and forgets it,
-// whatever the result, which is returned and left in Codigo_Error_Tarjeta.
-std::int32_t close_card_device(CardState& card, CardDriver& driver);
 
 // Reads the features of the open device into Caracteristicas_Tarjeta
 // (DRV_DeviceGetFeatures) and its analog-input configuration into `config`

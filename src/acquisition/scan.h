@@ -14,27 +14,45 @@
 // the variables the main window keeps between ticks and a small interface to
 // the window, so they run the same under the forms and in a unit test.
 //
+// Every detector goes one way: a tick asks for a point, the instrument work runs
+// where the window's Worker runs it (off the window's thread in the program), and the
+// answer comes back to the window's thread, in order, where the point is stored. So
+// the window never waits for an instrument: while a reading is pending the menus, the
+// plot and Detener work.
+//
 // Behaviour chosen for this program:
 //   - The ticks start when the user closes the start message "Pulsar el botón
 //     para iniciar el barrido": that press is the start of the sweep, so the
 //     timer is switched on only after the message returns (and is off while it
-//     is shown, also when Lanzar restarts a running scan).
+//     is shown). The message has a Cancel button: Cancel (or Escape) starts
+//     nothing, and the connection that Lanzar opened is closed again.
 //   - The ticks keep to the duration of the sweep: when the interval came from
 //     the duration (Condiciones, a loaded file), point i is taken (i - 1) x D / N
 //     after the start message is closed, point 1 at once, at Lon1 as the read-out
 //     labels it, whatever fraction of a millisecond D / N has; an interval set by
-//     hand in Ajuste ticks every interval + 20 ms (timer_rule.h, scan_period_ms). A tick that runs
-//     long (a slow instrument, a message box) does not move the later ones: the overdue ticks run
-//     at once and the rest keep their times, so every point keeps its wavelength.
+//     hand in Ajuste ticks every interval + 20 ms (timer_rule.h, scan_period_ms).
+//     A tick that comes while the point before is still being read is owed, not
+//     queued: when the answer comes, the next point is asked for at once, so an
+//     instrument slower than the sweep is read as fast as it answers (the status
+//     line says so), and one that catches up brings the scan back to its times.
+//   - A reading that fails (a bus status, the instrument's overload or
+//     not-a-number code, an answer that is not one number, lines nobody asked for,
+//     the card driver's error) is a failed point: 0 is stored, as the spectrum file
+//     needs a number, and the point is known as failed (ScanState::failed), marked
+//     on the plot, counted on the status line and written as failed in the journal.
+//     Each kind of failure is told once per scan, naming the point; five failed
+//     readings in a row stop the scan, with the points before kept.
 //   - A reference (input 2) of 0 in double mode, or a ratio too large for a
 //     32-bit float, stores 0 for the point: no infinity or NaN reaches the
 //     spectrum, and the dot at the bottom of the plot shows that this point
 //     has no valid ratio. The scan goes on.
-//   - The first non-zero HP-IB status of a scan is reported once with its
-//     Texto_Estado_HPIB text; the scan goes on, every status is still stored in
-//     Estado_HPIB.
+//   - The scan's messages never stand one over another: a message that falls due
+//     while another of the scan is open (the next answers keep coming meanwhile)
+//     waits until that one is closed.
 //   - Detener closes the HP-IB connection, and Lanzar closes a connection that
-//     is still open before it opens a new one, so no handle is left behind.
+//     is still open before it opens a new one, so no handle is left behind. A
+//     reading that is pending at Detener is abandoned: its point is a failed
+//     point, and its answer, whenever it comes, is dropped.
 //   - The end of the scan closes the connection that Lanzar opened, whatever
 //     detector is chosen by then.
 //   - Lanzar refuses a number of points outside 1..5000 (which the spectrum
@@ -44,14 +62,20 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "acquisition/card/card_driver.h"
 #include "acquisition/card_state.h"
 #include "acquisition/hpib/hpib.h"
+#include "acquisition/instrument_session.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "platform/timer.h"
+#include "platform/worker.h"
 #include "workspace/workspace.h"
 
 namespace lumo {
@@ -62,8 +86,13 @@ inline constexpr const char* kStartMessage = "Pulsar el botón para iniciar el b
 inline constexpr const char* kEndMessage = "Barrido terminado";
 inline constexpr const char* kCaptionScanning = "Adquisición de espectros: adquiriendo...";
 inline constexpr const char* kCaptionUnsaved = "Adquisición de espectros: espectro no salvado";
-// The caption after a run-time error stopped the scan in a tick.
+// The caption after a run-time error or a run of failed readings stopped the scan.
 inline constexpr const char* kCaptionStopped = "Adquisición de espectros: barrido detenido";
+// A failure of a kind not yet told in this scan: "<reason> en el punto 40" and this.
+inline constexpr const char* kFailureCounted =
+    "; los siguientes fallos iguales se cuentan en la línea de estado";
+// Failed readings in a row that stop the scan.
+inline constexpr int kFailuresThatStop = 5;
 
 // The part of each tick that the timer rule sets aside for the reading and the drawing, ms.
 inline constexpr int kTickAllowanceMs = 20;
@@ -87,20 +116,55 @@ class ScanWindow {
     virtual void set_caption(const std::string& caption) = 0;
     // The end-of-scan warning Motor, shown modally.
     virtual void show_motor_warning() = 0;
-    // Point i has just been stored (with Traza1(i) and Traza2(i) when `traces`),
-    // before the scan advances: the window keeps it on disk and shows the progress.
-    virtual void point_stored(int /*i*/, bool /*traces*/) {}
+    // Point i has just been stored (with Traza1(i) and Traza2(i) when `traces`), or has
+    // failed (`failed`: 0 stored, ScanState::failed holds it), before the scan advances:
+    // the window keeps it on disk and shows the progress.
+    virtual void point_stored(int /*i*/, bool /*traces*/, bool /*failed*/) {}
+    // The mark of a failed point on the plot (instead of its dot).
+    virtual void mark_failed(int /*i*/) {}
+    // The scan ended after its last point (`completed`) or was stopped (Detener, a run of
+    // failed readings); `why` is empty, or the reason a run of failures stopped it.
+    virtual void scan_ended(bool /*completed*/, const std::string& /*why*/) {}
 };
 
 // The variables of the main window that the scan keeps between ticks.
 struct ScanState {
-    std::int16_t Manejador_HPIB = 0;    // handle from HpibOpen
-    std::int32_t Direccion_HPIB = 0;    // 716 or 723
-    std::int16_t Estado_HPIB = 0;       // status of the last HP-IB call
-    bool hpib_open = false;             // Manejador_HPIB is open and not yet closed
-    bool hpib_status_reported = false;  // this scan has reported a non-zero status
-    double sweep_start_s = 0;           // on the steady clock: when the start message closed
+    std::int16_t Manejador_HPIB = 0;  // handle from HpibOpen
+    std::int32_t Direccion_HPIB = 0;  // 716 or 723
+    std::int16_t Estado_HPIB = 0;     // status of the last HP-IB call
+    bool hpib_open = false;           // Manejador_HPIB is open and not yet closed
+    double sweep_start_s = 0;         // on the steady clock: when the start message closed
+
+    // The instrument side of the scan that Lanzar started last (null before the first).
+    std::shared_ptr<InstrumentSession> session;
+    bool connection_wanted = false;  // its preparation was asked for and no close since
+    // Which scan this is: answers that come back for an earlier one are dropped.
+    std::uint64_t run = 0;
+    bool reading_pending = false;  // a point's readings were asked for and have not come back
+    int pending_point = 0;
+    double pending_since_s = 0;
+    int owed = 0;                    // ticks that came while a reading was pending
+    int in_flight = 0;               // instrument work posted and not come back (any scan)
+    double seconds_per_point = 0;    // how long the last point's readings took
+    bool slower_than_sweep = false;  // the last answer came after the next point was due
+
+    // The points of the scan on screen that have no reading, and the failures' record.
+    std::set<int> failed;
+    int failures_in_a_row = 0;
+    std::set<std::string> told;  // the kinds of failure told in this scan
+
+    // The scan's messages that wait for the one open to close.
+    struct Notice {
+        enum class Kind { Message, Motor, Caption } kind = Kind::Message;
+        std::string title, text;
+    };
+    std::deque<Notice> notices;
+    bool notice_open = false;
 };
+
+struct ScanContext;
+// Runs a step of the scan on the window's thread, with a context of its own.
+using ScanDelivery = std::function<void(const std::function<void(ScanContext&)>&)>;
 
 struct ScanContext {
     Workspace& ws;
@@ -112,6 +176,11 @@ struct ScanContext {
     Clock& clock;
     Prompter& prompter;
     ScanWindow& window;
+    // Where the instrument work runs; none: at once, on this thread.
+    Worker* worker = nullptr;
+    // How an answer reaches the window's thread; none: on this context, which must then
+    // still be alive (true when the work runs at once).
+    ScanDelivery deliver = {};
 };
 
 // "AVISO" when Lanzar finds no detector chosen.
@@ -125,14 +194,19 @@ bool scan_can_start(ScanContext& c);
 
 // Lanzar, once the unsaved-spectrum guard has let it through: prepares the
 // detector, sets point 1, shows the start message and then switches the timer
-// on. Returns false when scan_can_start refuses (nothing started).
+// on. Returns false when scan_can_start refuses or the user cancels the start
+// message (nothing started; a connection opened meanwhile is closed).
 bool start_scan(ScanContext& c);
 
-// One tick of Reloj: reads, stores and shows point Punto_Actual, then
-// advances. A card reading error is reported and the tick ends there (the next
-// tick tries the same point again). A run-time error (a value too large for a
-// 32-bit float) is raised to the caller.
+// One tick of Reloj: asks for the readings of point Punto_Actual; while the readings of
+// the point before are pending, the tick is owed instead.
 void scan_tick(ScanContext& c);
+
+// The answer of a point's readings, on the window's thread: the point is stored (or
+// counted as failed), shown, and the scan advances. Answers of another scan, or of a
+// point that Detener abandoned, are dropped. A run-time error (a value too large for a
+// 32-bit float) is raised to the caller.
+void reading_arrived(ScanContext& c, std::uint64_t run, const PointAnswer& answer);
 
 // The step after a point: Punto_Actual + 1, and the end of the scan after
 // point N (timer off, HP-IB closed, "Barrido terminado", unsaved spectrum,
@@ -140,7 +214,8 @@ void scan_tick(ScanContext& c);
 void advance_scan(ScanContext& c);
 
 // Detener: timer off, no scan running, HP-IB connection closed. The points
-// acquired stay; nothing is shown.
+// acquired stay; a reading still pending is abandoned and its point counted as
+// failed; nothing is shown.
 void stop_scan(ScanContext& c);
 
 // The message that reports a non-zero HP-IB status of `call` ("HpibEnter" ...).

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kMagic = "LUMO-DIARIO-DE-BARRIDO 1";
 constexpr std::string_view kDataMark = "datos";
+constexpr std::string_view kFailedMark = "fallida";
 
 [[noreturn]] void not_a_journal(const std::string& why) {
     throw RunError(13, "No es una copia de seguridad de un barrido: " + why);
@@ -116,13 +117,13 @@ double header_number(Lines& lines, std::string_view key) {
     return *v;
 }
 
-// The fields of a point line, split at single blanks; 5 stands for "too many".
-int split_fields(std::string_view line, std::string_view (&fields)[4]) {
+// The fields of a point line, split at single blanks; 6 stands for "too many".
+int split_fields(std::string_view line, std::string_view (&fields)[5]) {
     int count = 0;
     std::size_t start = 0;
     for (;;) {
         const std::size_t blank = line.find(' ', start);
-        if (count == 4) return 5;
+        if (count == 5) return 6;
         fields[count++] =
             line.substr(start, blank == std::string_view::npos ? blank : blank - start);
         if (blank == std::string_view::npos) return count;
@@ -131,13 +132,17 @@ int split_fields(std::string_view line, std::string_view (&fields)[4]) {
 }
 
 std::optional<JournalPoint> point_in(std::string_view line, std::int32_t expected) {
-    std::string_view fields[4];
-    const int count = split_fields(line, fields);
+    std::string_view fields[5];
+    int count = split_fields(line, fields);
+    const bool failed = count == 3 || count == 5;
+    if (failed && fields[count - 1] != kFailedMark) return std::nullopt;
+    if (failed) --count;
     if (count != 2 && count != 4) return std::nullopt;
     const std::optional<double> index = number_in(fields[0]);
     if (!index || *index != expected) return std::nullopt;
     JournalPoint point;
     point.index = expected;
+    point.failed = failed;
     const std::optional<float> value = float_in(fields[1]);
     if (!value) return std::nullopt;
     point.value = *value;
@@ -188,6 +193,10 @@ std::string journal_point_line(const JournalPoint& p) {
     if (p.traza1 && p.traza2) {
         line += " " + bare_text(static_cast<double>(*p.traza1));
         line += " " + bare_text(static_cast<double>(*p.traza2));
+    }
+    if (p.failed) {
+        line += ' ';
+        line += kFailedMark;
     }
     line += '\n';
     return line;

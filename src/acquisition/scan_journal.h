@@ -18,6 +18,8 @@
 //   datos                           the end of the header
 //   1 3.25                          one line per stored point: its index and its value;
 //   2 3.5 1.1 .3142857              in double mode also Traza1 and Traza2
+//   3 0 fallida                     a point without a reading (reading.h): the value
+//                                   stored for it, then the word "fallida"
 //
 // Numbers are bare texts of doubles (15 digits), which give every 32-bit float back
 // exactly. The header is written whole before the first point; the point lines are
@@ -59,6 +61,7 @@ struct JournalPoint {
     std::int32_t index = 0;
     float value = 0;
     std::optional<float> traza1, traza2;  // both or neither
+    bool failed = false;                  // no reading: `value` is what was stored for it
 };
 
 struct JournalContents {
@@ -85,6 +88,7 @@ std::string recovery_question(const JournalContents& journal);
 // Makes the journal's scan the spectrum on screen, as a finished scan that has not
 // been saved: Num_Puntos, Lon1, Lon2, the information texts 0..13, the stored points
 // (and traces), Estado_Salvado = 1. Points that were never stored keep their values.
+// (The points without a reading are those of `journal.points` marked failed.)
 void restore_journal(Workspace& ws, const JournalContents& journal);
 
 }  // namespace lumo

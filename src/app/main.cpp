@@ -51,6 +51,7 @@
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
 #include "qt/qt_printer.h"
+#include "qt/qt_worker.h"
 #include "qt/spanish.h"
 #include "ui/Lumo.h"
 #include "workspace/password.h"
@@ -268,8 +269,16 @@ int main(int argc, char** argv) {
         backend_messages.push_back(message);
         backend_notice += (backend_notice.empty() ? "" : " · ") + status;
     }
+    if (!card_backend.notice.empty()) {
+        std::cerr << "lumo: " << card_backend.notice << "\n";
+        backend_messages.push_back(card_backend.notice);
+    }
 
-    lumo::Lumo main_window(*workspace, platform, lumo::Instruments{hpib_in_use, card_in_use},
+    // The instruments' input and output run on a thread of their own, so the window never
+    // waits for an instrument (destroyed before the back ends it uses).
+    lumo::qt::QtWorker instrument_worker;
+    lumo::Lumo main_window(*workspace, platform,
+                           lumo::Instruments{hpib_in_use, card_in_use, &instrument_worker},
                            settings);
     lumo::SimulatedMonochromator monochromator(clock, *workspace, main_window.scan_state(), timer);
     hpib.set_monochromator(&monochromator);
@@ -333,6 +342,7 @@ int main(int argc, char** argv) {
         lumo::qt::FormView::sync_all();
     });
     const int status = app.exec();
+    instrument_worker.shut_down();  // no instrument work outlives the monochromator it reads
     main_window.end_scan_journal();
     return status;
 }

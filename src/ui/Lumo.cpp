@@ -327,7 +327,7 @@ void Lumo::Menu_Borrar_Click() { Graf_Espectro_Paint(); }
 
 void Lumo::Menu_Dibujar_Click() {
     pointer = MousePointer::Hourglass;
-    draw_points(Graf_Espectro(), ws_, ws_.Espectro);
+    draw_spectrum();
     pointer = MousePointer::Default;
 }
 
@@ -335,7 +335,7 @@ void Lumo::Menu_Intensificar_Click() {
     pointer = MousePointer::Hourglass;
     Surface& c = Graf_Espectro();
     c.set_draw_width(2);
-    draw_points(c, ws_, ws_.Espectro);
+    draw_spectrum();
     c.set_draw_width(1);
     pointer = MousePointer::Default;
 }

@@ -97,8 +97,19 @@ class Lumo : public Form {
     // The program ends: the journal of a finished scan goes when the spectrum was saved or
     // the user let it go ("Continuar sin salvar"); that of a scan that never ended stays.
     void end_scan_journal();
-    // A tick stored point i (with its traces when `traces`): journal and status line.
-    void scan_point_stored(int i, bool traces);
+    // A tick stored point i (with its traces when `traces`), or found no reading for it
+    // (`failed`): journal and status line.
+    void scan_point_stored(int i, bool traces, bool failed = false);
+    // The scan ended or stopped (scan.h, ScanWindow::scan_ended): journal and status line.
+    void scan_finished(bool completed, const std::string& why);
+    // Before the spectrum on screen is saved: when it has points without a reading, the
+    // question whether to save it all the same; true to go on.
+    bool confirm_failed_points();
+    // Draws the mark of a point without a reading on the plot.
+    void mark_failed_point(int i);
+    // Draws the spectrum's dots over the plot, in its present colour and width; the
+    // points of the scan on screen that have no reading get their mark instead.
+    void draw_spectrum();
     // A text the status line keeps for the whole run, after whatever the scan shows
     // there: that an instrument back end is simulated although a real one was asked for.
     void set_instrument_notice(const std::string& text);
@@ -231,6 +242,9 @@ class Lumo : public Form {
     void link_toolbar();
 
     ScanContext scan_context(ScanWindow& window);
+    // Runs a step of the scan on a fresh context, as a handler of the window: a value that
+    // cannot be stored ends the scan with its message.
+    void scan_step(const std::function<void(ScanContext&)>& step);
 
     Instruments instruments_;
     CardState card_;
@@ -240,6 +254,8 @@ class Lumo : public Form {
     Settings settings_;
     ScanJournal journal_{settings_.journal_dir};  // after settings_
     std::string instrument_notice_;
+    // The scan's instrument work that comes back after the window is gone is dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The spectrum on screen is the last scan's (or the recovered one's), so its journal goes
     // when it is saved.
     bool scan_on_screen_ = false;

@@ -3,9 +3,12 @@
 // and the status line; the recovery of an unsaved scan at start-up; the settings
 // dialogs of the "Barrido" menu and the detector choices of "Detección".
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "acquisition/reading.h"
 #include "acquisition/scan.h"
 #include "acquisition/scan_journal.h"
 #include "acquisition/scan_progress.h"
@@ -47,18 +50,28 @@ class MainWindowScan final : public ScanWindow {
         Motor warning;
         prompter_.show_modal(warning);
     }
-    void point_stored(int i, bool traces) override { window_.scan_point_stored(i, traces); }
+    void point_stored(int i, bool traces, bool failed) override {
+        window_.scan_point_stored(i, traces, failed);
+    }
+    void mark_failed(int i) override { window_.mark_failed_point(i); }
+    void scan_ended(bool completed, const std::string& why) override {
+        window_.scan_finished(completed, why);
+    }
 
   private:
     Lumo& window_;
     Prompter& prompter_;
 };
 
-// The period of the scan's ticks, to the millisecond, for the time left in the status line.
-int tick_period(const Workspace& ws, const Timer& reloj) {
-    return static_cast<int>(std::lround(
-        scan_period_ms(ws.interval_from_duration, ws.Duracion, ws.Num_Puntos, reloj.interval())));
+// The period of the scan's ticks, ms, for the time left in the status line.
+double tick_period(const Workspace& ws, const Timer& reloj) {
+    return scan_period_ms(ws.interval_from_duration, ws.Duracion, ws.Num_Puntos, reloj.interval());
 }
+
+// The mark of a point without a reading: a small cross in the colour of an alarm, on the
+// wavelength axis at the point's wavelength, where its dot would stand at 0.
+constexpr int kFailedMarkColour = 12;  // light red
+constexpr double kFailedMarkArm = 4;   // canvas units, about 4 pixels
 
 }  // namespace
 
@@ -80,42 +93,23 @@ void Lumo::wire_scan_menu() {
 }
 
 ScanContext Lumo::scan_context(ScanWindow& window) {
-    return ScanContext{ws_,       instruments_.hpib, instruments_.card, card_, scan_,
-                       pf_.timer, pf_.clock,         pf_.prompter,      window};
+    ScanContext c{ws_,       instruments_.hpib, instruments_.card, card_, scan_,
+                  pf_.timer, pf_.clock,         pf_.prompter,      window};
+    c.worker = instruments_.worker;
+    // Each answer is a handler of its own on the window's thread, once the window still lives.
+    c.deliver =
+        [this, alive = std::weak_ptr<bool>(alive_)](const std::function<void(ScanContext&)>& step) {
+            if (alive.expired()) return;
+            dispatch([this, &step] { scan_step(step); });
+        };
+    return c;
 }
 
-void Lumo::Menu_Lanzar_Click() {
-    MainWindowScan window(*this, pf_.prompter);
-    ScanContext c = scan_context(window);
-    if (!scan_can_start(c)) return;
-    if (!Comprobar_Salvado()) return;
-    end_zoom();
-    if (!start_scan(c)) return;
-    // From the start of the sweep every stored point is kept on disk; the journal of
-    // the scan before is replaced, as the user chose a new scan.
-    journal_.begin(journal_header_of(ws_, pf_.clock));
-    scan_on_screen_ = true;
-    show_scan_status(
-        progress_text(0, static_cast<int>(ws_.Num_Puntos), tick_period(ws_, pf_.timer)));
-}
-
-void Lumo::Menu_Detener_Click() {
-    const bool running = ws_.Estado_Barrido == 1;
-    MainWindowScan window(*this, pf_.prompter);
-    ScanContext c = scan_context(window);
-    stop_scan(c);
-    if (!running) return;
-    journal_.finish(false);
-    show_scan_status(
-        stopped_text(static_cast<int>(ws_.Punto_Actual) - 1, static_cast<int>(ws_.Num_Puntos)));
-}
-
-void Lumo::Reloj_Timer() {
-    const bool running = ws_.Estado_Barrido == 1;
+void Lumo::scan_step(const std::function<void(ScanContext&)>& step) {
     MainWindowScan window(*this, pf_.prompter);
     ScanContext c = scan_context(window);
     try {
-        scan_tick(c);
+        step(c);
     } catch (const RunError& e) {
         // A value that cannot be stored (beyond a 32-bit float) ends the scan as Detener does
         // instead of repeating at every tick; the caption and the status line say that it
@@ -124,29 +118,119 @@ void Lumo::Reloj_Timer() {
         stop_scan(c);
         journal_.finish(false);
         caption = kCaptionStopped;
-        show_scan_status(stopped_text(at, static_cast<int>(ws_.Num_Puntos)) + ": " + e.description);
+        show_scan_status(stopped_text(at, static_cast<int>(ws_.Num_Puntos), scan_.failed) + ": " +
+                         e.description);
         Mensaje_Error_Fichero(e);
-        return;
-    }
-    if (running && ws_.Estado_Barrido == 0) {  // the tick after point N ended the scan
-        journal_.finish(true);
-        show_scan_status(finished_text(static_cast<int>(ws_.Num_Puntos)));
     }
 }
 
-void Lumo::scan_point_stored(int i, bool traces) {
+void Lumo::Menu_Lanzar_Click() {
+    MainWindowScan window(*this, pf_.prompter);
+    ScanContext c = scan_context(window);
+    if (!scan_can_start(c)) return;
+    if (ws_.Estado_Barrido == 1) {
+        // F5 or Lanzar pressed again by mistake must not throw the running scan away.
+        const std::string question =
+            "Hay un barrido en curso (punto " +
+            bare_text(static_cast<std::int64_t>(ws_.Punto_Actual) - 1) + " de " +
+            bare_text(ws_.Num_Puntos) +
+            "). ¿Detenerlo y empezar de nuevo desde el punto 1? Los puntos medidos se perderán.";
+        if (Mensaje(kTituloAviso, question, Buttons::YesNo) != Answer::Yes) return;
+        Menu_Detener_Click();
+    }
+    if (!Comprobar_Salvado()) return;
+    end_zoom();
+    if (!start_scan(c)) return;
+    // "Fecha" is when this spectrum was measured: the start of its sweep.
+    ws_.Datos_Info(12) = date_stamp(pf_.clock.short_date(), pf_.clock.time_of_day());
+    // From the start of the sweep every stored point is kept on disk; the journal of
+    // the scan before is replaced, as the user chose a new scan.
+    journal_.begin(journal_header_of(ws_, pf_.clock));
+    scan_on_screen_ = true;
+    ScanProgress progress;
+    progress.total = static_cast<int>(ws_.Num_Puntos);
+    progress.period_ms = tick_period(ws_, pf_.timer);
+    show_scan_status(progress_text(progress));
+}
+
+void Lumo::Menu_Detener_Click() {
+    const bool running = ws_.Estado_Barrido == 1;
+    MainWindowScan window(*this, pf_.prompter);
+    ScanContext c = scan_context(window);
+    stop_scan(c);
+    if (!running) return;
+    scan_finished(false, "");
+}
+
+void Lumo::Reloj_Timer() {
+    scan_step([](ScanContext& c) { scan_tick(c); });
+}
+
+void Lumo::scan_point_stored(int i, bool traces, bool failed) {
     JournalPoint point;
     point.index = i;
     point.value = ws_.Espectro(i);
+    point.failed = failed;
     if (traces) {
         point.traza1 = ws_.Traza1(i);
         point.traza2 = ws_.Traza2(i);
     }
     journal_.append(point, pf_.clock.seconds());
+    ScanProgress progress;
+    progress.stored = i;
+    progress.total = static_cast<int>(ws_.Num_Puntos);
+    progress.failed = scan_.failed.size();
+    progress.period_ms = tick_period(ws_, pf_.timer);
+    progress.slower = scan_.slower_than_sweep;
+    progress.seconds_per_point = scan_.seconds_per_point;
+    show_scan_status(progress_text(progress));
+}
+
+void Lumo::scan_finished(bool completed, const std::string& why) {
+    // On the disk before a message of the end waits for the user.
+    journal_.finish(completed);
     const int total = static_cast<int>(ws_.Num_Puntos);
-    // The last point: on the disk before "Barrido terminado" waits for the user.
-    if (i >= total) journal_.finish(true);
-    show_scan_status(progress_text(i, total, tick_period(ws_, pf_.timer)));
+    if (completed) {
+        show_scan_status(finished_text(total, scan_.failed));
+    } else if (why.empty()) {
+        show_scan_status(stopped_text(static_cast<int>(ws_.Punto_Actual) - 1, total, scan_.failed));
+    } else {
+        show_scan_status(stopped_text(static_cast<int>(ws_.Punto_Actual) - 1, total) + ": " + why +
+                         " · " + failed_readings_text(scan_.failed.size()) + " (" +
+                         point_list_text(scan_.failed) + ")");
+    }
+}
+
+void Lumo::mark_failed_point(int i) {
+    const std::optional<double> x = point_x(i, ws_.Num_Puntos);
+    if (!x) return;
+    Surface& canvas = Graf_Espectro();
+    const Color before = canvas.foreground();
+    canvas.set_foreground(palette(kFailedMarkColour));
+    const double a = kFailedMarkArm;
+    canvas.line(*x - a, 1, *x + a, 1 + 2 * a);
+    canvas.line(*x - a, 1 + 2 * a, *x + a, 1);
+    canvas.set_foreground(before);
+}
+
+void Lumo::draw_spectrum() {
+    Surface& canvas = Graf_Espectro();
+    if (!scan_on_screen_ || scan_.failed.empty()) return draw_points(canvas, ws_, ws_.Espectro);
+    for (int i = 1; i <= ws_.Num_Puntos && i <= kMaxPuntos; ++i) {
+        if (scan_.failed.count(i) != 0)
+            mark_failed_point(i);
+        else
+            draw_point(canvas, ws_, i);
+    }
+}
+
+bool Lumo::confirm_failed_points() {
+    if (!scan_on_screen_ || scan_.failed.empty()) return true;
+    const std::size_t n = scan_.failed.size();
+    const std::string question = "El espectro tiene " + bare_text(static_cast<std::int64_t>(n)) +
+                                 (n == 1 ? " punto" : " puntos") + " sin lectura (" +
+                                 point_list_text(scan_.failed) + "). ¿Salvarlo de todos modos?";
+    return Mensaje(kTituloAviso, question, Buttons::YesNo) == Answer::Yes;
 }
 
 void Lumo::show_scan_status(const std::string& text) {
@@ -172,6 +256,7 @@ void Lumo::discard_scan_journal() {
 void Lumo::scan_spectrum_replaced() {
     if (!scan_on_screen_) return;
     scan_on_screen_ = false;
+    scan_.failed.clear();                     // they were the scan's points
     control("Barra_Estado").caption.clear();  // it described the scan, no longer on screen
     // A finished scan was let go at the unsaved-spectrum guard (or saved before): its journal
     // goes. That of a stopped scan stays, as the points of a scan never saved.
@@ -220,7 +305,15 @@ void Lumo::recover_unsaved_scan() {
         Cls();
         Graf_Espectro_Paint();
         Dibujar_Ejes();
-        for (const JournalPoint& p : journal.points) draw_point(Graf_Espectro(), ws_, p.index);
+        scan_.failed.clear();
+        for (const JournalPoint& p : journal.points) {
+            if (p.failed) {
+                scan_.failed.insert(p.index);
+                mark_failed_point(p.index);
+            } else {
+                draw_point(Graf_Espectro(), ws_, p.index);
+            }
+        }
         caption = kCaptionUnsaved;
         journal_.adopt();
         scan_on_screen_ = true;
@@ -245,16 +338,25 @@ void Lumo::recover_unsaved_scan() {
 
 void Lumo::Menu_Condiciones_Click() {
     end_zoom();
+    const double lon1 = ws_.Lon1, lon2 = ws_.Lon2;
     Condicio dialog(ws_, pf_.prompter, pf_.timer);
     pf_.prompter.show_modal(dialog);
-    // The axis numbers for the range now in force; the canvas stays as it is.
+    // The dots on the canvas stand where the old range put them: under the axis of a new
+    // range they would read as other wavelengths, so they go (the spectrum itself stays, and
+    // "Volver a dibujar" draws it on the new axis). Dots of the same range stay, for the
+    // comparison of successive scans.
+    if (ws_.Lon1 != lon1 || ws_.Lon2 != lon2) Graf_Espectro_Paint();
+    // The axis numbers for the range now in force.
     Cls();
     Dibujar_Ejes();
 }
 
 void Lumo::Menu_NumeroPuntos_Click() {
+    const double n = ws_.Num_Puntos;
     NPuntos dialog(ws_, pf_.prompter, pf_.timer);
     pf_.prompter.show_modal(dialog);
+    // Another count spreads the points otherwise over the axis: the old dots go.
+    if (ws_.Num_Puntos != n) Graf_Espectro_Paint();
 }
 
 void Lumo::Tipo_Espectro_Click() {
@@ -286,18 +388,36 @@ void Lumo::Factor_Escala_Click() {
     pf_.prompter.show_modal(dialog);
 }
 
-void Lumo::Tarjeta_HPIB_Click() { ws_.Tipo_Detector = kDetectorHpibBC; }
+// The detector cannot change under a running scan: its points would come from two
+// instruments, and the connection Lanzar opened would not be the one read.
+void Lumo::Tarjeta_HPIB_Click() {
+    if (!refuse_while_scanning()) ws_.Tipo_Detector = kDetectorHpibBC;
+}
 
-void Lumo::HPIB_LCK_Click() { ws_.Tipo_Detector = kDetectorHpibLCK; }
+void Lumo::HPIB_LCK_Click() {
+    if (!refuse_while_scanning()) ws_.Tipo_Detector = kDetectorHpibLCK;
+}
 
 void Lumo::Tarjeta_PCL_Click() {
+    if (refuse_while_scanning()) return;
+    if (scan_.in_flight > 0) {
+        // A reading that Detener abandoned is still with the driver.
+        Mensaje(kTituloAviso,
+                "El instrumento aún no ha terminado la última lectura. Inténtelo de nuevo en un "
+                "momento.");
+        return;
+    }
     frmDevSel dialog(ws_, card_, instruments_.card, pf_.prompter);
     pf_.prompter.show_modal(dialog);
-    // Whichever button closed the dialog.
+    // Cancelar (or Escape, or the window's frame) changes nothing: the detector, its factor
+    // and the card in use stay as they were.
+    if (!dialog.accepted()) return;
     ws_.Tipo_Detector = kDetectorCard;
     ws_.Factor_Amplificador = 2;
 }
 
-void Lumo::Prueba_Click() { ws_.Tipo_Detector = kDetectorPrueba; }
+void Lumo::Prueba_Click() {
+    if (!refuse_while_scanning()) ws_.Tipo_Detector = kDetectorPrueba;
+}
 
 }  // namespace lumo

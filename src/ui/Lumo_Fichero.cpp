@@ -22,6 +22,7 @@ void Lumo::wire_file_menu() {
 }
 
 void Lumo::Menu_Fichero_Salvar_Click() {
+    if (!confirm_failed_points()) return;  // a scan's points without a reading
     const auto path = pf_.prompter.choose_file(data_file_request(true, ws_.Fichero_Datos));
     if (!path) return;
     ws_.Fichero_Datos = *path;

@@ -90,7 +90,28 @@ void frmDevSel::fill_ranges() {
     enable({"lstVoltageRange", "labVoltageRange"}, true);
 }
 
+std::int32_t frmDevSel::open_device(std::uint32_t device_number) {
+    if (opened_) {
+        const std::int32_t previous = *opened_;
+        opened_.reset();
+        close_handle(previous);
+    }
+    std::int32_t handle = 0;
+    card_.Codigo_Error_Tarjeta = driver_.DRV_DeviceOpen(device_number, handle);
+    if (card_.Codigo_Error_Tarjeta != 0) return card_.Codigo_Error_Tarjeta;
+    opened_ = handle;
+    card_.Manejador_Tarjeta = handle;
+    card_.device_open = true;
+    return 0;
+}
+
+void frmDevSel::close_handle(std::int32_t handle) {
+    card_.Codigo_Error_Tarjeta = driver_.DRV_DeviceClose(handle);
+    if (card_.Codigo_Error_Tarjeta != 0) Informar_Error_Tarjeta();
+}
+
 void frmDevSel::Form_Load() {
+    before_ = card_;
     Tarjeta_Abierta = false;
     std::int16_t written = 0;
     {
@@ -150,8 +171,7 @@ void frmDevSel::lstDevice_Click() {
         return;
     }
 
-    if (open_card_device(card_, driver_, device.device_number(), ws_, prompter_) != 0)
-        return Informar_Error_Tarjeta();
+    if (open_device(device.device_number()) != 0) return Informar_Error_Tarjeta();
     Tarjeta_Abierta = true;
     AIConfigRecord config;  // the configuration buffer of this step
     if (read_card_inputs(card_, driver_, config) != 0) return Informar_Error_Tarjeta();
@@ -169,8 +189,7 @@ void frmDevSel::lstModule_Click() {
     const int m = modules.list_index;
     if (m < 0 || m >= static_cast<int>(modules.items.size())) return;
     const std::uint32_t number = card_.Lista_Modulos[static_cast<std::size_t>(m)].device_number();
-    if (open_card_device(card_, driver_, number, ws_, prompter_) != 0)
-        return Informar_Error_Tarjeta();
+    if (open_device(number) != 0) return Informar_Error_Tarjeta();
     Tarjeta_Abierta = true;
     if (read_card_inputs(card_, driver_, Config_AI) != 0) return Informar_Error_Tarjeta();
     fill_channels("lstChannel", card_channel_count(card_.Caracteristicas_Tarjeta, Config_AI));
@@ -193,12 +212,33 @@ void frmDevSel::cmdRun_Click() {
         card_.Config_Canal.set_gain_code(card_.Caracteristicas_Tarjeta.gain_code(a));
     card_.Codigo_Error_Tarjeta = driver_.DRV_AIConfig(card_.Manejador_Tarjeta, card_.Config_Canal);
     if (card_.Codigo_Error_Tarjeta != 0) return Informar_Error_Tarjeta();
+    // The card in use before gives its place to this one.
+    if (before_.device_open && before_.Manejador_Tarjeta != card_.Manejador_Tarjeta) {
+        std::int32_t old = before_.Manejador_Tarjeta;
+        const std::int32_t code = driver_.DRV_DeviceClose(old);
+        if (code != 0) {
+            card_.Codigo_Error_Tarjeta = code;
+            Informar_Error_Tarjeta();
+            card_.Codigo_Error_Tarjeta = 0;  // the new card is configured all the same
+        }
+    }
+    opened_.reset();
+    accepted_ = true;
     close();  // the card stays open for the scan
 }
 
 void frmDevSel::cmdExit_Click() {
-    if (Tarjeta_Abierta && card_.device_open && close_card_device(card_, driver_) != 0)
-        Informar_Error_Tarjeta();
+    if (opened_) {
+        const std::int32_t mine = *opened_;
+        opened_.reset();
+        close_handle(mine);
+    }
+    // Everything as before the dialog: the card in use, its channel, range and handle.
+    const std::int32_t result = card_.Codigo_Error_Tarjeta;
+    const std::string message = card_.Mensaje_Tarjeta;
+    card_ = before_;
+    card_.Codigo_Error_Tarjeta = result;  // the driver's last result and text stay readable
+    card_.Mensaje_Tarjeta = message;
     close();
 }
 

@@ -193,15 +193,35 @@ TEST(FrmDevSel, RepeatedSelectionsLeaveOneDeviceOpen) {
     auto again = r.open();
     ASSERT_TRUE(again->click("cmdExit"));
     EXPECT_TRUE(r.driver.is_open(accepted));
-    // Choosing again closes it before the new device opens.
+    EXPECT_FALSE(again->accepted());
+    // Choosing again opens the new device beside it: the accepted card is the one in use
+    // until another is accepted.
+    const CardState before = r.card;
     auto third = r.open();
-    ASSERT_TRUE(third->select("lstDevice", 1));
+    ASSERT_TRUE(third->select("lstDevice", 2));
+    ASSERT_TRUE(third->select("lstModule", 1));
+    EXPECT_TRUE(r.driver.is_open(accepted));
+    EXPECT_EQ(r.driver.open_handle_count(), 2);
+    // Cancelar closes the device this opening opened, and everything is as before it: the
+    // card, its handle, its channel and its range.
+    ASSERT_TRUE(third->click("cmdExit"));
+    EXPECT_EQ(r.driver.open_handle_count(), 1);
+    EXPECT_TRUE(r.driver.is_open(accepted));
+    EXPECT_TRUE(third->is_closed());
+    EXPECT_FALSE(third->accepted());
+    EXPECT_EQ(r.card.Manejador_Tarjeta, accepted);
+    EXPECT_EQ(r.card.Config_Canal, before.Config_Canal);
+    EXPECT_EQ(r.card.Canal_Traza1, before.Canal_Traza1);
+    EXPECT_EQ(r.card.Modo_Disparo, before.Modo_Disparo);
+    EXPECT_TRUE(r.card.device_open);
+    // Another one accepted takes its place: the old one is closed then.
+    auto fourth = r.open();
+    ASSERT_TRUE(fourth->select("lstDevice", 1));
+    ASSERT_TRUE(fourth->click("cmdRun"));
+    EXPECT_TRUE(fourth->accepted());
     EXPECT_FALSE(r.driver.is_open(accepted));
     EXPECT_EQ(r.driver.open_handle_count(), 1);
-    // Cancelar closes the device this opening opened.
-    ASSERT_TRUE(third->click("cmdExit"));
-    EXPECT_EQ(r.driver.open_handle_count(), 0);
-    EXPECT_TRUE(third->is_closed());
+    EXPECT_TRUE(r.driver.is_open(r.card.Manejador_Tarjeta));
 }
 
 TEST(FrmDevSel, ClosingByTheFrameIsCancelar) {

@@ -30,6 +30,10 @@ struct FakeBoard {
     std::vector<ComediRange> ranges;
     unsigned maxdata = 65535;
     int open_error = 0;  // not 0: comedi_open fails with this errno
+    // The file comedi_soft_calibrate writes: whether there is one, and its polynomials
+    // by channel and range.
+    bool calibration_file = false;
+    std::map<std::pair<unsigned, unsigned>, ComediPolynomial> polynomials{};
 };
 
 // What the library was asked to read.
@@ -45,6 +49,7 @@ struct FakeLibrary {
     int last_error = 0;
     std::vector<ReadCall> reads;
     int open_count = 0;
+    int calibrations_loaded = 0;
 
     FakeBoard& board(void* device) { return *static_cast<FakeBoard*>(device); }
 
@@ -93,6 +98,28 @@ struct FakeLibrary {
         a.to_phys = [](unsigned raw, const ComediRange& r, unsigned maxdata) {
             if (raw == 0 || raw == maxdata) return std::numeric_limits<double>::quiet_NaN();
             return r.min + (r.max - r.min) * raw / maxdata;
+        };
+        a.load_calibration = [this](void* d) -> void* {
+            if (!board(d).calibration_file) return nullptr;
+            ++calibrations_loaded;
+            return d;  // the board stands for its parsed file
+        };
+        a.free_calibration = [this](void*) { --calibrations_loaded; };
+        a.softcal_converter = [this](void* calibration, unsigned, unsigned channel,
+                                     unsigned range) -> std::optional<ComediPolynomial> {
+            const auto& table = board(calibration).polynomials;
+            auto found = table.find({channel, range});
+            if (found == table.end()) return std::nullopt;
+            return found->second;
+        };
+        // comedilib's comedi_to_physical.
+        a.to_physical = [](unsigned raw, const ComediPolynomial& p) {
+            double value = 0, term = 1;
+            for (unsigned i = 0; i <= p.order; ++i) {
+                value += p.coefficients[i] * term;
+                term *= raw - p.expansion_origin;
+            }
+            return value;
         };
         a.last_error = [this] { return last_error; };
         a.error_text = [](int code) -> std::string {
@@ -338,6 +365,94 @@ TEST(ComediCard, RefusalsAndLibraryErrorsComeBackWithTheirTexts) {
     std::int32_t handle = r.handle;
     EXPECT_EQ(r.driver.DRV_DeviceClose(handle), 0);
     EXPECT_EQ(r.read(0, 0, volts), kDeviceNotOpen);
+}
+
+// An NI M-series board: its converter corrected in software, from the file that
+// comedi_soft_calibrate writes.
+FakeLibrary soft_calibrated(bool with_file) {
+    FakeLibrary lib = laboratory();
+    FakeBoard& board = lib.boards["/dev/comedi0"];
+    board.abilities.soft_calibrated = true;
+    board.calibration_file = with_file;
+    // Channel 3, range 1 (+/- 5 V): a second-order polynomial about mid-scale.
+    ComediPolynomial p;
+    p.coefficients = {0.0012, 1.52590219e-4, -2e-13, 0};
+    p.expansion_origin = 32767.5;
+    p.order = 2;
+    board.polynomials[{3, 1}] = p;
+    return lib;
+}
+
+TEST(ComediCard, ASoftCalibratedBoardReadsThroughItsCalibration) {
+    FakeLibrary lib = soft_calibrated(true);
+    lib.raw_by_channel[3] = 49152;
+    {
+        Reading r(lib, "/dev/comedi0");
+        EXPECT_EQ(r.driver.notice(), "");
+        ASSERT_EQ(r.configure(3, 1), 0);
+        float volts = 99;
+        ASSERT_EQ(r.read(3, 1, volts), 0);
+        // By hand: x = 49152 - 32767.5 = 16384.5;
+        //   0.0012 + 1.52590219e-4 x - 2e-13 x^2 = 2.5012607528374495 V, as a float
+        //   (python3: c0 + c1*x + c2*x*x), where the ideal converter gives
+        //   -5 + 10 x 49152 / 65535 = 2.5001144426642252 V.
+        EXPECT_EQ(volts, 2.5012607528374495f);
+        EXPECT_NE(volts, 2.5001144426642252f);
+        // A channel and range the file does not cover cannot be configured.
+        EXPECT_EQ(r.configure(3, 0), kNotCalibrated);
+        std::string buffer;
+        r.driver.DRV_GetErrorMessage(kNotCalibrated, buffer);
+        std::string expected =
+            "La calibración no cubre ese canal y rango: ejecute comedi_soft_calibrate";
+        expected.resize(80, ' ');
+        EXPECT_EQ(buffer, expected);
+        EXPECT_EQ(lib.calibrations_loaded, 1);
+    }
+    EXPECT_EQ(lib.calibrations_loaded, 0) << "the calibration is given back with the driver";
+}
+
+TEST(ComediCard, ASoftCalibratedBoardWithoutItsFileSaysSoOnceAndReadsIdeally) {
+    FakeLibrary lib = soft_calibrated(false);
+    lib.raw_by_channel[3] = 49152;
+    const CardBackend backend = open_card_backend({"comedi:/dev/comedi0", "--tarjeta"}, lib.api());
+    ASSERT_NE(backend.driver, nullptr);
+    EXPECT_EQ(backend.message, "");
+    EXPECT_EQ(backend.notice,
+              "pci-6221 (/dev/comedi0): la tarjeta no está calibrada: ejecute "
+              "comedi_soft_calibrate. Hasta entonces Lumo lee sus tensiones con el conversor "
+              "ideal, sin corregir.");
+    Reading r(lib, "/dev/comedi0");
+    ASSERT_EQ(r.configure(3, 1), 0);
+    float volts = 99;
+    ASSERT_EQ(r.read(3, 1, volts), 0);
+    EXPECT_EQ(volts, 2.5001144426642252f);
+    // A board without software calibration has nothing to say.
+    FakeLibrary plain = laboratory();
+    EXPECT_EQ(open_card_backend({"comedi:/dev/comedi0", "--tarjeta"}, plain.api()).notice, "");
+}
+
+TEST(ComediCard, AFailedConversionIsAFailedReadingNeverTheEndOfTheRange) {
+    struct Case {
+        const char* what;
+        int read_error;
+        unsigned maxdata;
+        std::int32_t code;
+    };
+    const Case cases[] = {
+        {"comedi_data_read below 0", 5, 65535, 5},
+        {"comedi_get_maxdata 0", 0, 0, kNoScale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLibrary lib = laboratory();
+        lib.read_error = c.read_error;
+        Reading r(lib, "/dev/comedi0");
+        ASSERT_EQ(r.configure(0, 0), 0);
+        lib.boards["/dev/comedi0"].maxdata = c.maxdata;
+        float volts = 99;
+        EXPECT_EQ(r.read(0, 0, volts), c.code);
+        EXPECT_EQ(volts, 99.0f) << "nothing written";
+    }
 }
 
 TEST(ComediCard, ABoardThatCannotBeUsedLeavesTheSimulatedCardWithAMessage) {

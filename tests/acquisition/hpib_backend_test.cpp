@@ -41,9 +41,11 @@ TEST(HpibBackend, AnAdapterThatAnswersIsUsed) {
     float value = 0;
     EXPECT_EQ(backend.library->HpibOutputs(handle, 723, "X1", 2), 0);
     EXPECT_EQ(backend.library->HpibEnter(handle, 723, value), 0);
-    EXPECT_EQ(
-        emulator.received().rfind("++mode 1\n++auto 0\n++eoi 1\n++eos 3\n++read_tmo_ms 700\n", 0),
-        0u)
+    EXPECT_EQ(emulator.received().rfind(
+                  "++mode 1\n++auto 0\n++eoi 1\n++eos 3\n++eot_enable 1\n++eot_char 10\n"
+                  "++read_tmo_ms 700\n",
+                  0),
+              0u)
         << emulator.received();
 }
 

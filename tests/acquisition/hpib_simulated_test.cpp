@@ -242,6 +242,20 @@ TEST(SimulatedHpib, EnterWithoutAPendingAnswerTimesOut) {
     EXPECT_EQ(value, 9.0f);
 }
 
+TEST(SimulatedHpib, AClearOfOneAddressClearsThatInstrumentOnly) {
+    SimulatedHpib bus;
+    std::int16_t handle = 0;
+    ASSERT_EQ(bus.HpibOpen(kHpibSelectCode, handle), kNoError);
+    EXPECT_EQ(send(bus, handle, kHpibAddressBC, "?1"), kNoError);
+    EXPECT_EQ(send(bus, handle, kHpibAddressLCK, "X1"), kNoError);
+    EXPECT_EQ(bus.HpibClear(handle, kHpibAddressLCK), kNoError);
+    float value = 9.0f;
+    EXPECT_EQ(bus.HpibEnter(handle, kHpibAddressLCK, value), kTimeout) << "cleared";
+    EXPECT_EQ(bus.HpibEnter(handle, kHpibAddressBC, value), kNoError) << "not cleared";
+    EXPECT_EQ(bus.HpibClear(handle, 705), kInvalidAddress);  // no instrument there
+    EXPECT_EQ(bus.call_log()[3], "HpibClear(723)");
+}
+
 TEST(SimulatedHpib, TextsTheInstrumentDoesNotTakeAreStatus3) {
     SimulatedHpib bus;
     std::int16_t handle = 0;

@@ -10,8 +10,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/hpib/simulated_hpib.h"
+#include "support/adapter_scan.h"
 #include "support/prologix_emulator.h"
 
 namespace lumo {
@@ -20,12 +22,10 @@ namespace {
 using namespace hpib_status;
 using test::PrologixEmulator;
 
-// Short waits, so the tests of a silent adapter take a fraction of a second.
+// Short waits, so the tests of a silent adapter take a fraction of a second (and a clear
+// that waits long enough for a late answer on a loaded test machine).
 PrologixHpib::Options quick(PrologixTarget target) {
-    PrologixHpib::Options options;
-    options.target = std::move(target);
-    options.read_timeout_ms = 50;
-    options.reply_margin_ms = 50;
+    PrologixHpib::Options options = test::test_adapter_options(std::move(target));
     options.connect_timeout_ms = 2000;
     return options;
 }
@@ -82,7 +82,8 @@ TEST_P(PrologixLink, OneOpenOneOutputOneEnterAreTheseBytes) {
     float value = -1;
     ASSERT_EQ(rig.hpib->HpibEnter(handle, 716, value), kNoError);
     EXPECT_EQ(rig.emulator.received(),
-              "++mode 1\n++auto 0\n++eoi 1\n++eos 3\n++read_tmo_ms 50\n"
+              "++mode 1\n++auto 0\n++eoi 1\n++eos 3\n++eot_enable 1\n++eot_char 10\n"
+              "++read_tmo_ms 50\n"
               "++addr 16\n?1\n"
               "++read eoi\n");
     // The reading is the instrument's, to the last bit of the float.
@@ -93,22 +94,92 @@ TEST_P(PrologixLink, OneOpenOneOutputOneEnterAreTheseBytes) {
     EXPECT_GT(value, 0.0f);
 }
 
-TEST_P(PrologixLink, AddressIsSentOnlyWhenItChangesAndResetAndClearAreAdapterCommands) {
+TEST_P(PrologixLink, AddressIsSentOnlyWhenItChangesAndAClearIsAddressedFirst) {
     Rig rig(GetParam());
     std::int16_t handle = 0;
     ASSERT_EQ(rig.hpib->HpibOpen(7, handle), kNoError);
     float value = 0;
     EXPECT_EQ(rig.hpib->HpibReset(handle, 7), kNoError);
-    EXPECT_EQ(rig.hpib->HpibClear(handle, 7), kNoError);
+    // The adapter clears one instrument, the one it is addressed to: before any address it
+    // has none that it knows, and clears nothing.
+    EXPECT_EQ(rig.hpib->HpibClear(handle, 7), kImproperAddressing);
+    EXPECT_EQ(rig.hpib->HpibClear(handle, 723), kNoError);
     EXPECT_EQ(rig.hpib->HpibOutputs(handle, 723, "X1", 2), kNoError);
     EXPECT_EQ(rig.hpib->HpibEnter(handle, 723, value), kNoError);
     EXPECT_EQ(rig.hpib->HpibOutputs(handle, 723, "X2", 2), kNoError);
     EXPECT_EQ(rig.hpib->HpibEnter(handle, 723, value), kNoError);
+    EXPECT_EQ(rig.hpib->HpibClear(handle, 7), kNoError);  // the instrument addressed now
     EXPECT_EQ(rig.emulator.received(),
               PrologixHpib::open_commands(50) +
-                  "++ifc\n++clr\n++addr 23\nX1\n++read eoi\nX2\n++read eoi\n");
+                  "++ifc\n++addr 23\n++clr\nX1\n++read eoi\nX2\n++read eoi\n++clr\n");
+    EXPECT_EQ(rig.emulator.clears(), (std::vector<int>{23, 23}));
     EXPECT_EQ(rig.hpib->HpibClose(handle), kNoError);
     EXPECT_EQ(rig.hpib->HpibOutputs(handle, 723, "X1", 2), kInvalidHandle);
+}
+
+TEST_P(PrologixLink, ALateAnswerGoesWithTheClearAndNeverPassesForTheNextReading) {
+    Rig rig(GetParam());
+    std::int16_t handle = 0;
+    ASSERT_EQ(rig.hpib->HpibOpen(7, handle), kNoError);
+    // The answer leaves 40 ms after the library stopped waiting for it (50 + 50 ms).
+    rig.emulator.set_late(140, 1);
+    float value = 12.5f;
+    ASSERT_EQ(rig.hpib->HpibOutputs(handle, 716, "?1", 2), kNoError);
+    EXPECT_EQ(rig.hpib->HpibEnter(handle, 716, value), kTimeout);
+    const float late = rig.bus.calls().back().value;
+    EXPECT_EQ(rig.hpib->HpibClear(handle, 716), kNoError);
+    ASSERT_EQ(rig.hpib->HpibOutputs(handle, 716, "?1", 2), kNoError);
+    ASSERT_EQ(rig.hpib->HpibEnter(handle, 716, value), kNoError);
+    EXPECT_EQ(value, rig.bus.calls().back().value);  // its own answer
+    EXPECT_NE(value, late);
+}
+
+TEST_P(PrologixLink, LinesNobodyAskedForAreNeverReadings) {
+    Rig rig(GetParam());
+    std::int16_t handle = 0;
+    ASSERT_EQ(rig.hpib->HpibOpen(7, handle), kNoError);
+    float value = 12.5f;
+    // An answer with another line right behind it: neither can be trusted.
+    rig.emulator.answer_next("1.5\r\n1.6");
+    EXPECT_EQ(rig.hpib->HpibEnter(handle, 716, value), kUnknownError);
+    EXPECT_EQ(rig.hpib->last_fault(), HpibFault::Unasked);
+    EXPECT_EQ(value, 12.5f);
+    // A flood: the query is not sent, and the clear cannot bring the line back in step
+    // while it lasts; each call ends within its bounds.
+    rig.emulator.set_flood(true);
+    EXPECT_EQ(rig.hpib->HpibClear(handle, 716), kUnknownError);
+    EXPECT_EQ(rig.hpib->last_fault(), HpibFault::Unasked);
+    // A query finds the lines waiting and is not sent; or, sent between two of them, its
+    // answer has more lines behind it: either way no line becomes a reading.
+    value = 12.5f;
+    const std::int16_t sent = rig.hpib->HpibOutputs(handle, 716, "?1", 2);
+    const std::int16_t read = sent == kNoError ? rig.hpib->HpibEnter(handle, 716, value) : sent;
+    EXPECT_EQ(read, kUnknownError);
+    EXPECT_EQ(rig.hpib->last_fault(), HpibFault::Unasked);
+    EXPECT_EQ(value, 12.5f);
+    // When it stops, a new open starts on a new connection, with nothing left over.
+    rig.emulator.set_flood(false);
+    if (!GetParam()) {
+        std::int16_t again = 0;
+        ASSERT_EQ(rig.hpib->HpibOpen(7, again), kNoError);
+        ASSERT_EQ(rig.hpib->HpibOutputs(again, 716, "?1", 2), kNoError);
+        ASSERT_EQ(rig.hpib->HpibEnter(again, 716, value), kNoError);
+        EXPECT_EQ(value, rig.bus.calls().back().value);
+        EXPECT_EQ(rig.hpib->last_fault(), HpibFault::None);
+    }
+}
+
+TEST_P(PrologixLink, AnAnswerEndedByEoiAloneIsReadWhole) {
+    Rig rig(GetParam());
+    std::int16_t handle = 0;
+    ASSERT_EQ(rig.hpib->HpibOpen(7, handle), kNoError);
+    rig.emulator.set_eoi_only(true);
+    for (int k = 0; k < 3; ++k) {
+        float value = 0;
+        ASSERT_EQ(rig.hpib->HpibOutputs(handle, 723, "X1", 2), kNoError);
+        ASSERT_EQ(rig.hpib->HpibEnter(handle, 723, value), kNoError);
+        EXPECT_EQ(value, rig.bus.calls().back().value);
+    }
 }
 
 TEST_P(PrologixLink, AnAdapterThatStaysSilentIsATimeoutAndTheNextReadingWorks) {
@@ -126,19 +197,24 @@ TEST_P(PrologixLink, AnAdapterThatStaysSilentIsATimeoutAndTheNextReadingWorks) {
     EXPECT_EQ(value, rig.bus.calls().back().value);
 }
 
-TEST_P(PrologixLink, AnswersAreReadByTheProgramsRuleAndRefusedWithoutANumber) {
+TEST_P(PrologixLink, AnAnswerIsAReadingOnlyWhenItIsOneWholeNumber) {
     struct Case {
         const char* answer;
         std::int16_t status;
         float value;  // when the status is 0; else the value is left at 7
     };
     const Case cases[] = {
-        {"1.5", kNoError, 1.5f},     {" -2.25E-3", kNoError, -0.00225f},
-        {"+.5V", kNoError, 0.5f},     // the number at the start; a unit after it
-        {"3,7", kNoError, 3.0f},      // a comma ends the number
+        {"1.5", kNoError, 1.5f},
+        {" -2.25E-3", kNoError, -0.00225f},
+        {"9.9E+37", kNoError, 9.9e37f},  // the overload code: a number, told apart by the scan
+        {"+.5V", kInvalidNumber, 7},     // a unit after the number
+        {"3,7", kInvalidNumber, 7},
+        {"1.#INF", kInvalidNumber, 7},
+        {"-1.#IND", kInvalidNumber, 7},
+        {"12abc", kInvalidNumber, 7},
         {"OVLD", kInvalidNumber, 7},  // an overload text
-        {"", kInvalidNumber, 7},      // an empty line
         {"-", kInvalidNumber, 7},     // a sign alone
+        {"", kTimeout, 7},            // an empty line is no answer
         {"1E39", kOutOfRange, 7},     // beyond a 32-bit float
         {"1E400", kOutOfRange, 7},    // beyond a double
     };
@@ -151,6 +227,8 @@ TEST_P(PrologixLink, AnswersAreReadByTheProgramsRuleAndRefusedWithoutANumber) {
         float value = 7;
         EXPECT_EQ(rig.hpib->HpibEnter(handle, 716, value), c.status);
         EXPECT_EQ(value, c.value);
+        EXPECT_EQ(rig.hpib->last_fault(),
+                  c.status == kInvalidNumber ? HpibFault::NotANumber : HpibFault::None);
     }
 }
 

@@ -17,51 +17,22 @@
 #include "acquisition/hpib/prologix_hpib.h"
 #include "acquisition/hpib/simulated_hpib.h"
 #include "acquisition/simulated_monochromator.h"
-#include "support/fakes.h"
-#include "support/prologix_emulator.h"
-#include "ui/Lumo.h"
+#include "support/adapter_scan.h"
+#include "ui/scan_steps.h"
 
 namespace lumo {
 namespace {
 
 using test::PrologixEmulator;
 
-const std::string kStart = "Pulsar el botón para iniciar el barrido";
+using Window = test::AdapterWindow;
+using test::Adapter;
+using test::loopback;
+using test::test_adapter_options;
 
-Settings no_files() {
-    Settings s;
-    s.ini_path = "/nonexistent/lumo-test/lumo.ini";
-    s.password_path = s.ini_path + ".password";
-    return s;  // no journal folder: the scan keeps no journal
-}
+void set_points(Window& w, int n) { test::set_points(w.lumo, w.fake.prompter, n); }
 
-// The main window on fakes, with the HP-IB library given, and a simulated
-// monochromator that sweeps the scan's range on the fake clock.
-struct Window {
-    explicit Window(HpibLibrary& hpib)
-        : lumo(*workspace, fake.platform, Instruments{hpib, card}, no_files()) {
-        lumo.load();
-    }
-    std::unique_ptr<Workspace> workspace = std::make_unique<Workspace>();
-    Workspace& ws = *workspace;
-    test::FakePlatform fake;
-    SimulatedCardDriver card;
-    Lumo lumo;
-    SimulatedMonochromator monochromator{fake.clock, ws, lumo.scan_state(), fake.timer};
-};
-
-void set_points(Window& w, int n) {
-    w.fake.prompter.expect_form("NPuntos", [n](Form& f) {
-        f.type("Text1", std::to_string(n));
-        f.click("Command1");
-    });
-    ASSERT_TRUE(w.lumo.choose_menu("Menu_NumeroPuntos"));
-}
-
-void launch(Window& w) {
-    w.fake.prompter.expect_message("  ", kStart);
-    ASSERT_TRUE(w.lumo.choose_menu("Menu_Lanzar"));
-}
+void launch(Window& w) { test::launch(w.lumo, w.fake.prompter); }
 
 // n ticks, which must end the scan with "Barrido terminado".
 void run_to_end(Window& w, int n) {
@@ -70,38 +41,6 @@ void run_to_end(Window& w, int n) {
     EXPECT_EQ(w.ws.Estado_Barrido, 0);
     w.fake.prompter.verify();
 }
-
-PrologixHpib::Options options_for(PrologixTarget target) {
-    PrologixHpib::Options options;
-    options.target = std::move(target);
-    options.read_timeout_ms = 50;  // a silent adapter costs 0.1 s a reading
-    options.reply_margin_ms = 50;
-    return options;
-}
-
-PrologixTarget loopback(int port) {
-    PrologixTarget t;
-    t.host = "127.0.0.1";
-    t.port = port;
-    return t;
-}
-
-struct Adapter {
-    explicit Adapter(bool serial) : emulator(bus) {
-        PrologixTarget target;
-        if (serial) {
-            target.serial = true;
-            target.device = emulator.open_pty();
-        } else {
-            target = loopback(emulator.listen_tcp());
-        }
-        hpib = std::make_unique<PrologixHpib>(options_for(target));
-        EXPECT_FALSE(hpib->connect());
-    }
-    SimulatedHpib bus;
-    PrologixEmulator emulator;
-    std::unique_ptr<PrologixHpib> hpib;
-};
 
 class PrologixScan : public ::testing::TestWithParam<bool> {};
 INSTANTIATE_TEST_SUITE_P(TcpAndSerial, PrologixScan, ::testing::Values(false, true),
@@ -143,12 +82,11 @@ struct Failure {
 };
 
 TEST(PrologixScanFailure, EachFailureIsReportedOnceAndTheScanRunsToItsEnd) {
+    const std::string counted = "; los siguientes fallos iguales se cuentan en la línea de estado";
     const Failure cases[] = {
-        {"silent", "Error del bus HP-IB en HpibEnter: Timeout (estado 4). El barrido continúa."},
-        {"drop",
-         "Error del bus HP-IB en HpibEnter: Card is not open (estado 11). El barrido continúa."},
-        {"not a number",
-         "Error del bus HP-IB en HpibEnter: Invalid Number (estado 7). El barrido continúa."},
+        {"silent", "Timeout (estado 4) en el punto 1" + counted},
+        {"drop", "Card is not open (estado 11) en el punto 3" + counted},
+        {"not a number", "el instrumento no da un número en el punto 1" + counted},
     };
     constexpr int kPoints = 4;
     for (const Failure& c : cases) {
@@ -176,6 +114,7 @@ TEST(PrologixScanFailure, EachFailureIsReportedOnceAndTheScanRunsToItsEnd) {
             }
         }
         EXPECT_EQ(w.lumo.caption, "Adquisición de espectros: espectro no salvado");
+        EXPECT_EQ(w.lumo.scan_state().failed.size(), static_cast<std::size_t>(kPoints - good));
 
         // The adapter is back to normal: the next scan reads again (connecting anew
         // after the drop).
@@ -199,7 +138,7 @@ TEST(PrologixScanFailure, ARefusedConnectionIsReportedAndTheScanRunsToItsEnd) {
     ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
     ::close(fd);
-    PrologixHpib hpib(options_for(loopback(ntohs(a.sin_port))));
+    PrologixHpib hpib(test_adapter_options(loopback(ntohs(a.sin_port))));
     Window w(hpib);
     set_points(w, 3);
     ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));

@@ -32,5 +32,35 @@ TEST(ScanProgress, PercentRoundsDownAndTimeLeftRoundsUp) {
               "Sin copia de seguridad en disco: Disco lleno (/x)");
 }
 
+TEST(ScanProgress, FailedReadingsAreCountedAndASlowInstrumentGivesItsOwnPace) {
+    struct Case {
+        ScanProgress p;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{62, 100, 3, 200, false, 0}, "Punto 62 de 100 · 3 lecturas fallidas · 62 % · quedan 8 s"},
+        {{62, 100, 1, 200, false, 0}, "Punto 62 de 100 · 1 lectura fallida · 62 % · quedan 8 s"},
+        {{62, 100, 0, 266.67, false, 0}, "Punto 62 de 100 · 62 % · quedan 11 s"},  // 10.13 s
+        // 38 points at the 1.5 s the instrument took for the last one
+        {{62, 100, 0, 200, true, 1.5},
+         "Punto 62 de 100 · 62 % · el instrumento es más lento que el barrido: quedan 57 s"},
+        // never faster than the sweep itself
+        {{62, 100, 2, 200, true, 0.01},
+         "Punto 62 de 100 · 2 lecturas fallidas · 62 % · el instrumento es más lento que el "
+         "barrido: quedan 8 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(progress_text(c.p), c.text);
+    }
+    EXPECT_EQ(finished_text(100, {}), "Barrido completo: 100 puntos");
+    std::set<int> failed;
+    for (int i = 40; i <= 100; ++i) failed.insert(i);
+    EXPECT_EQ(finished_text(100, failed),
+              "Barrido completo: 100 puntos, 61 lecturas fallidas (40–100)");
+    EXPECT_EQ(stopped_text(62, 100, {3, 7, 8}),
+              "Barrido detenido en el punto 62 de 100, 3 lecturas fallidas (3, 7–8)");
+}
+
 }  // namespace
 }  // namespace lumo

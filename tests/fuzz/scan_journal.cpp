@@ -5,6 +5,7 @@
 //   - the only run-time error is 13 ("not a journal");
 //   - a journal that is read holds points 1, 2, 3 ... in order, never more than its
 //     Num_Puntos (at most 5000), with finite values and both traces or neither;
+//   - a point without a reading stays one (its mark comes back with it);
 //   - written again, header and points, it reads back to the same header and points, and
 //     the bytes of that second writing are a fixed point.
 #include "acquisition/scan_journal.h"
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.points.size() == j.points.size(), "points lost or gained");
     for (std::size_t i = 0; i < j.points.size(); ++i) {
         const JournalPoint &a = j.points[i], &b = again.points[i];
-        FUZZ_CHECK(a.value == b.value && a.traza1 == b.traza1 && a.traza2 == b.traza2,
+        FUZZ_CHECK(a.value == b.value && a.traza1 == b.traza1 && a.traza2 == b.traza2 &&
+                       a.failed == b.failed,
                    "point " + std::to_string(i + 1) + " came back changed");
     }
     FUZZ_CHECK(again.header.Datos_Info == j.header.Datos_Info &&

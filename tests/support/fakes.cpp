@@ -146,6 +146,37 @@ int ManualTimer::advance(double seconds) {
     return ran;
 }
 
+void FakeWorker::post(std::function<void()> work, std::function<void()> then) {
+    ++posted_;
+    if (holding_) {
+        held_.emplace_back(std::move(work), std::move(then));
+        return;
+    }
+    if (work) work();
+    if (then) then();
+}
+
+bool FakeWorker::finish_next() {
+    if (held_.empty()) return false;
+    auto [work, then] = std::move(held_.front());
+    held_.pop_front();
+    if (work) work();
+    if (then) then();
+    return true;
+}
+
+int FakeWorker::finish_all() {
+    int done = 0;
+    while (finish_next()) ++done;
+    return done;
+}
+
+bool FakeWorker::drop_next() {
+    if (held_.empty()) return false;
+    held_.pop_front();
+    return true;
+}
+
 PrintResult RecordingPrinter::print_form(const Form& form) {
     if (!fail_with.empty()) return PrintResult{fail_with, {}};
     printed.push_back(form.name());

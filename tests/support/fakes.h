@@ -12,6 +12,7 @@
 
 #include "platform/form.h"
 #include "platform/platform.h"
+#include "platform/worker.h"
 
 namespace lumo::test {
 
@@ -120,6 +121,34 @@ class ManualTimer : public Timer {
     double next_due_ = 0;
 };
 
+// The Worker of the tests: by default each piece of instrument work and its answer run at
+// once, when the work is posted (a tick's query is answered within the tick, as the
+// scan's tests expect). hold() keeps the work back instead, as an instrument that has not
+// answered yet: the test then does whatever the user would meanwhile and lets the answers
+// come with finish_next() or finish_all(), in the order they were posted.
+class FakeWorker : public Worker {
+  public:
+    void post(std::function<void()> work, std::function<void()> then) override;
+
+    void hold() { holding_ = true; }
+    // Back to answering at once; what is held stays held until finished.
+    void release() { holding_ = false; }
+    std::size_t pending() const { return held_.size(); }
+    // Runs the first held work and delivers its answer; false when none is held.
+    bool finish_next();
+    // The same for all of them (and what they post meanwhile).
+    int finish_all();
+    // Forgets the first held work, as an instrument that never answers.
+    bool drop_next();
+    // How many pieces of work were posted.
+    int posted() const { return posted_; }
+
+  private:
+    bool holding_ = false;
+    int posted_ = 0;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> held_;
+};
+
 class MemoryClipboard : public Clipboard {
   public:
     std::string contents;
@@ -154,6 +183,7 @@ struct FakePlatform {
     RecordingPrinter printer;
     RecordingApplication app;
     Platform platform{prompter, timer, clock, clipboard, printer, app};
+    FakeWorker worker;  // for the instruments (acquisition/instruments.h)
 };
 
 }  // namespace lumo::test

@@ -12,7 +12,8 @@ Settings test_settings(std::string ini_path) {
 }  // namespace
 
 MainWindow::MainWindow(std::string ini_path)
-    : lumo(*workspace, fake.platform, Instruments{hpib, card}, test_settings(std::move(ini_path))) {
+    : lumo(*workspace, fake.platform, Instruments{hpib, card, &fake.worker},
+           test_settings(std::move(ini_path))) {
     lumo.load();
 }
 

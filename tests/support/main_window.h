@@ -13,6 +13,16 @@
 
 namespace lumo::test {
 
+// The settings of a window in a test: no configuration file, and the scan journal in
+// `journal_dir` (none when empty).
+inline Settings journal_settings(std::string journal_dir) {
+    Settings s;
+    s.ini_path = "/nonexistent/lumo-test/lumo.ini";
+    s.password_path = s.ini_path + ".password";
+    s.journal_dir = std::move(journal_dir);
+    return s;
+}
+
 struct MainWindow {
     // `ini_path` is the configuration file read at start (missing by default).
     explicit MainWindow(std::string ini_path = "/nonexistent/lumo-test/lumo.ini");
@@ -28,6 +38,8 @@ struct MainWindow {
 
     ScriptedPrompter& prompter() { return fake.prompter; }
     ManualTimer& timer() { return fake.timer; }
+    // Where the instruments' work runs: at once unless a test holds it back.
+    FakeWorker& worker() { return fake.worker; }
     CardState& card_state() { return lumo.card_state(); }
     ScanState& scan_state() { return lumo.scan_state(); }
     Surface& canvas() { return lumo.Graf_Espectro(); }

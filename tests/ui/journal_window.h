@@ -12,18 +12,11 @@
 #include "acquisition/samples.h"
 #include "acquisition/simulated_monochromator.h"
 #include "support/fakes.h"
+#include "support/main_window.h"
 #include "ui/Lumo.h"
 #include "workspace/workspace.h"
 
 namespace lumo::test {
-
-inline Settings journal_settings(std::string journal_dir) {
-    Settings s;
-    s.ini_path = "/nonexistent/lumo-test/lumo.ini";
-    s.password_path = s.ini_path + ".password";
-    s.journal_dir = std::move(journal_dir);
-    return s;
-}
 
 inline SimulatedCardDriver::Options card_options(std::shared_ptr<const Sample> sample) {
     SimulatedCardDriver::Options options;

@@ -44,8 +44,9 @@ TEST(LumoScanProgress, TheStatusLineFollowsTheScan) {
         {"123 of 500 at 2400 ms", 500, "1200", 123, Then::Nothing,
          "Punto 123 de 500 · 24 % · quedan 15 min 5 s"},
         {"under a minute", 100, "140", 70, Then::Nothing, "Punto 70 de 100 · 70 % · quedan 42 s"},
+        // the scan has ended before its last messages wait for the user
         {"the last point, while the end of a card scan is shown", 3, "6", 3, Then::DuringMotor,
-         "Punto 3 de 3 · 100 % · quedan 0 s"},
+         "Barrido completo: 3 puntos"},
         {"after Detener", 500, "1200", 123, Then::Detener,
          "Barrido detenido en el punto 123 de 500"},
         {"after the end", 4, "10", 4, Then::End, "Barrido completo: 4 puntos"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "acquisition/card/simulated_card.h"
@@ -156,10 +157,12 @@ TEST(LumoScanTiming, ATickHeldByAMessageIsFollowedByTheOverdueOnesAtOnce) {
     launch(w);
     ASSERT_EQ(w.timer().ticks(99), 99);  // points 1..99
     EXPECT_NEAR(w.fake.clock.now, 98 * 0.220, 1e-9);
-    // Point 100's reading reports a bus error; the user takes 1 s to close the box.
+    // Point 100's reading fails with a bus error; the user takes 1 s to close the box.
     w.hpib.fail_next(HpibCall::Enter, 8);
-    w.prompter().expect_message("AVISO", hpib_status_message("HpibEnter", 8), Answer::Ok,
-                                [&] { w.fake.clock.now += 1; });
+    w.prompter().expect_message("AVISO",
+                                "Improper addressing (estado 8) en el punto 100; los siguientes "
+                                "fallos iguales se cuentan en la línea de estado",
+                                Answer::Ok, [&] { w.fake.clock.now += 1; });
     ASSERT_TRUE(w.timer().tick());
     EXPECT_NEAR(w.fake.clock.now, 99 * 0.220 + 1, 1e-9);  // 22.78 s
     // Points 101..104 (due at 22.0, 22.22, 22.44, 22.66 s) are overdue: they run at once.
@@ -212,7 +215,8 @@ TEST(LumoScan, HpibInstrumentsArePreparedQueriedAndClosed) {
     const Case cases[] = {
         {"Tarjeta_HPIB",
          716,
-         {"HpibOpen(7)", "HpibReset(7)", "HpibClear(7)", "HpibOutputs(716,\"MR;I4;W25\")"},
+         // the instrument's own clear, addressed (never whatever the bus was addressed to)
+         {"HpibOpen(7)", "HpibReset(7)", "HpibClear(716)", "HpibOutputs(716,\"MR;I4;W25\")"},
          "HpibOutputs(716,\"?1\")"},
         {"HPIB_LCK", 723, {"HpibOpen(7)", "HpibReset(7)"}, "HpibOutputs(723,\"X1\")"},
     };
@@ -326,20 +330,26 @@ TEST(LumoScan, DoubleModeWithoutAReferenceStoresZeroAndGoesOn) {
     }
 }
 
-TEST(LumoScan, AnHpibStatusIsReportedOncePerScanAndTheScanGoesOn) {
+TEST(LumoScan, AFailedReadingIsToldOncePerKindAndCountedAsAFailedPoint) {
     MainWindow w;
     set_points(w, 3);
     ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));
+    w.ws.Espectro(2) = 5.0f;  // what a failed point held before: it reads 0 now
     launch(w);
     w.hpib.fail_every(HpibCall::Enter, hpib_status::kTimeout);
-    w.prompter().expect_message(
-        "AVISO", "Error del bus HP-IB en HpibEnter: Timeout (estado 4). El barrido continúa.");
+    w.prompter().expect_message("AVISO",
+                                "Timeout (estado 4) en el punto 1; los siguientes fallos iguales "
+                                "se cuentan en la línea de estado");
     w.prompter().expect_message("INFORMACION", "Barrido terminado");
     EXPECT_EQ(w.timer().ticks(5), 3);
-    EXPECT_EQ(w.ws.Espectro(1), 0.0f);  // nothing came back
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(w.ws.Espectro(i), 0.0f) << i;  // nothing came back
+    EXPECT_EQ(w.scan_state().failed, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(w.lumo.control("Barra_Estado").caption,
+              "Barrido completo: 3 puntos, 3 lecturas fallidas (1–3)");
     EXPECT_EQ(w.ws.Estado_Salvado, 1);
 
-    // The next scan reports again, here the first failing call of its start.
+    // The next scan reports again, here the first failing call of its start; its readings
+    // fail for the same reason and are not told again.
     w.ws.Estado_Salvado = 2;
     w.hpib.clear_failures();
     w.hpib.fail_next(HpibCall::Open, hpib_status::kCannotOpenCard);
@@ -347,38 +357,61 @@ TEST(LumoScan, AnHpibStatusIsReportedOncePerScanAndTheScanGoesOn) {
         "AVISO",
         "Error del bus HP-IB en HpibOpen: Cannot Open This Card (estado 10). El barrido continúa.");
     launch(w);
-    EXPECT_EQ(w.scan_state().Estado_HPIB,
-              hpib_status::kInvalidHandle);  // the last call, HpibOutputs
+    EXPECT_EQ(w.scan_state().Estado_HPIB, hpib_status::kCannotOpenCard);
     EXPECT_EQ(w.hpib.open_handle_count(), 0);
+    EXPECT_TRUE(w.scan_state().failed.empty());  // a new scan, no failed point yet
+    w.prompter().expect_message("INFORMACION", "Barrido terminado");
+    EXPECT_EQ(w.timer().ticks(5), 3);
+    EXPECT_EQ(w.scan_state().failed, (std::set<int>{1, 2, 3}));
 }
 
-TEST(LumoScan, CardScanWithAFailingReadingReportsEveryTryAndNeverAdvances) {
+TEST(LumoScan, ACardThatRefusesEveryReadingIsToldOnceAndStopsTheScan) {
     MainWindow w;
-    set_points(w, 3);
+    set_points(w, 8);
     choose_card(w);
     EXPECT_EQ(w.ws.Tipo_Detector, 2);
     EXPECT_EQ(w.ws.Factor_Amplificador, 2);
-    w.card.fail_every(CardCall::AIVoltageIn, card_error::kNoResponse);
+    w.card.fix_voltage(1.25f);
     launch(w);
+    EXPECT_EQ(w.timer().ticks(2), 2);
+    w.card.fail_every(CardCall::AIVoltageIn, card_error::kNoResponse);
+    // One box for the kind, however many readings fail: never one at every tick.
+    w.prompter().expect_message("Error!!",
+                                "Device does not respond en el punto 3; los siguientes fallos "
+                                "iguales se cuentan en la línea de estado");
+    EXPECT_EQ(w.timer().ticks(4), 4);
+    EXPECT_EQ(w.ws.Punto_Actual, 7);  // each failed reading is a point: the scan advances
     std::string text = "Device does not respond";
     text.resize(80, ' ');
-    for (int tick = 0; tick < 4; ++tick) {
-        w.prompter().expect_message("Error!!", text);
-        EXPECT_TRUE(w.timer().tick());
-        EXPECT_EQ(w.ws.Punto_Actual, 1);
-        EXPECT_TRUE(w.timer().enabled());
-    }
     EXPECT_EQ(w.card_state().Mensaje_Tarjeta, text);
-    EXPECT_TRUE(dots(w.canvas()).empty());
-    ASSERT_TRUE(w.lumo.choose_menu("Menu_Detener"));
+    // The fifth in a row stops the scan, with the points before kept.
+    w.prompter().expect_message("AVISO",
+                                "Barrido detenido en el punto 7 de 8: error de la tarjeta (Device "
+                                "does not respond)");
+    EXPECT_TRUE(w.timer().tick());
     EXPECT_FALSE(w.timer().enabled());
     EXPECT_EQ(w.ws.Estado_Barrido, 0);
-    EXPECT_EQ(w.ws.Estado_Salvado, 2);
-    EXPECT_EQ(w.lumo.caption, kScanning);
+    EXPECT_EQ(w.lumo.caption, "Adquisición de espectros: barrido detenido");
+    EXPECT_EQ(w.ws.Espectro(1), 2.5f);
+    EXPECT_EQ(w.ws.Espectro(2), 2.5f);
+    EXPECT_EQ(w.scan_state().failed, (std::set<int>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(w.lumo.control("Barra_Estado").caption,
+              "Barrido detenido en el punto 7 de 8: error de la tarjeta (Device does not respond) "
+              "· 5 lecturas fallidas (3–7)");
+    EXPECT_EQ(dots(w.canvas()).size(), 2u);  // the failed points are marked, not dotted
     EXPECT_EQ(w.card.registered_address_count(), 0u);
+
+    // A new Lanzar reads again.
+    w.card.clear_failures();
+    launch(w);
+    w.prompter().expect_message("INFORMACION", "Barrido terminado");
+    w.prompter().expect_form("Motor", [](Form& f) { f.click("Command1"); });
+    EXPECT_EQ(w.timer().ticks(8), 8);
+    EXPECT_TRUE(w.scan_state().failed.empty());
+    EXPECT_EQ(w.ws.Espectro(8), 2.5f);
 }
 
-TEST(LumoScan, CardScanAfterTheDialogWasCancelledIsRefusedByTheDriver) {
+TEST(LumoScan, CancellingTheCardDialogLeavesTheDetectorAsItWas) {
     MainWindow w;
     set_points(w, 2);
     w.prompter().expect_form("frmDevSel", [](Form& f) {
@@ -387,12 +420,12 @@ TEST(LumoScan, CardScanAfterTheDialogWasCancelledIsRefusedByTheDriver) {
     });
     ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_PCL"));
     EXPECT_EQ(w.card.open_handle_count(), 0);
-    launch(w);
-    std::string text = "Device not open";
-    text.resize(80, ' ');
-    w.prompter().expect_message("Error!!", text);
-    EXPECT_TRUE(w.timer().tick());
-    EXPECT_EQ(w.ws.Punto_Actual, 1);
+    EXPECT_EQ(w.ws.Tipo_Detector, 0);
+    EXPECT_EQ(w.ws.Factor_Amplificador, 1);
+    w.prompter().expect_message(
+        "AVISO", "No se ha elegido ningún detector. Elija uno en Detección > Tarjeta.");
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Lanzar"));
+    EXPECT_FALSE(w.timer().enabled());
 }
 
 TEST(LumoScan, EndOfACardScanShowsTheMessageThenMotorThenTheCaption) {
@@ -459,6 +492,10 @@ TEST(LumoScan, LanzarDuringAScanStartsOverWithOneHpibConnection) {
     ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_HPIB"));
     launch(w);
     EXPECT_EQ(w.timer().ticks(3), 3);
+    w.prompter().expect_message("AVISO",
+                                "Hay un barrido en curso (punto 3 de 5). ¿Detenerlo y empezar de "
+                                "nuevo desde el punto 1? Los puntos medidos se perderán.",
+                                Answer::Yes);
     launch(w);
     EXPECT_EQ(w.ws.Punto_Actual, 1);
     EXPECT_EQ(w.hpib.open_handle_count(), 1);

@@ -111,7 +111,7 @@ TEST(Condicio, TheRuleGivesTheIntervalOrIsRefused) {
     }
 }
 
-TEST(Condicio, ReprintsTheAxisNumbersAndKeepsTheCanvas) {
+TEST(Condicio, ReprintsTheAxisNumbersAndClearsTheDotsOfAnotherRange) {
     MainWindow w;
     w.canvas().dot(10, 10);
     open_condicio(w, "110", "400", "900");
@@ -120,11 +120,14 @@ TEST(Condicio, ReprintsTheAxisNumbersAndKeepsTheCanvas) {
     ASSERT_EQ(numbers.size(), 12u);
     EXPECT_EQ(numbers.front(), " 400");
     EXPECT_EQ(numbers[5], " 900");
-    EXPECT_EQ(test::dots(w.canvas()).size(), 1u);
-    // Cancelar reprints them as well, for the range unchanged.
+    // The dot stood at a wavelength of the old range: under the new axis it would lie.
+    EXPECT_EQ(test::dots(w.canvas()).size(), 0u);
+    // Cancelar reprints them as well, for the range unchanged, and keeps the canvas.
+    w.canvas().dot(10, 10);
     w.prompter().expect_form("Condicio", [](Form& f) { f.click("Command2"); });
     ASSERT_TRUE(w.lumo.choose_menu("Menu_Condiciones"));
     EXPECT_EQ(text_strings(w.lumo.surface()), numbers);
+    EXPECT_EQ(test::dots(w.canvas()).size(), 1u);
 }
 
 // The points must still span the duration typed: 110 s over 1000 points, 90 ms a point.
@@ -287,17 +290,33 @@ TEST(DetectorMenu, EachItemChoosesItsDetector) {
     }
 }
 
-TEST(DetectorMenu, PclSetsTheCardAndFactor2WhicheverButtonClosedTheDialog) {
-    for (const char* button : {"cmdExit", "cmdRun"}) {
-        SCOPED_TRACE(button);
+TEST(DetectorMenu, PclSetsTheCardAndFactor2OnlyWhenTheDialogIsAccepted) {
+    struct Case {
+        const char* how;
+        std::function<void(Form&)> close;
+        double detector, factor;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"Aceptar", [](Form& f) { f.click("cmdRun"); }, 2, 2, true},
+        {"Cancelar", [](Form& f) { f.click("cmdExit"); }, 4, 1, false},
+        {"Escape", [](Form& f) { f.press_escape(); }, 4, 1, false},
+        {"the window's frame", [](Form& f) { f.request_close(); }, 4, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
         MainWindow w;
-        w.prompter().expect_form("frmDevSel", [button](Form& f) {
+        ASSERT_TRUE(w.lumo.choose_menu("Prueba"));  // the detector in use before
+        w.prompter().expect_form("frmDevSel", [&c](Form& f) {
             f.select("lstDevice", 1);
-            f.click(button);
+            c.close(f);
+            EXPECT_TRUE(f.is_closed());
         });
         ASSERT_TRUE(w.lumo.choose_menu("Tarjeta_PCL"));
-        EXPECT_EQ(w.ws.Tipo_Detector, 2);
-        EXPECT_EQ(w.ws.Factor_Amplificador, 2);
+        EXPECT_EQ(w.ws.Tipo_Detector, c.detector);
+        EXPECT_EQ(w.ws.Factor_Amplificador, c.factor);
+        EXPECT_EQ(w.lumo.menu_item("Tarjeta_PCL").checked(), c.checked);
+        EXPECT_EQ(w.lumo.menu_item("Prueba").checked(), !c.checked);
     }
 }
 

@@ -47,6 +47,7 @@ CardBackend open_card_backend(const BackendSetting& setting, std::optional<Comed
         auto driver = std::make_unique<ComediCardDriver>(std::move(*api), *devices);
         backend.failure = driver->start();
         if (backend.failure.empty()) {
+            backend.notice = driver->notice();
             backend.driver = std::move(driver);
             return backend;
         }

@@ -25,6 +25,8 @@ struct CardBackend {
     std::string failure;
     std::string message;  // shown once at start-up when the back end could not start
     std::string status;   // the status line's text for the whole run
+    // Shown once at start-up while the back end works: a board that reads uncalibrated.
+    std::string notice;
 };
 
 // Starts the back end of the setting over this Comedi table (nullopt: the library is

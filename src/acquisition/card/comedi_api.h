@@ -8,6 +8,7 @@
 // library itself, converting at that one place.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,18 @@ struct ComediAbilities {
     bool ground = false;        // single-ended, against ground
     bool common = false;        // single-ended, against a common reference
     bool differential = false;  // differential pairs
+    // The board's converter is corrected in software, from a calibration file that
+    // comedi_soft_calibrate writes (every NI M-series board): its raw values are not
+    // volts until that correction is applied.
+    bool soft_calibrated = false;
+};
+
+// A conversion polynomial of a software calibration (comedilib's comedi_polynomial_t):
+//   value = sum over i = 0..order of coefficients[i] x (raw - expansion_origin)^i.
+struct ComediPolynomial {
+    std::array<double, 4> coefficients{};
+    double expansion_origin = 0;
+    unsigned order = 0;
 };
 
 // A measuring range: its limits in its unit.
@@ -55,6 +68,19 @@ struct ComediApi {
     // comedi_to_phys: the raw value in the range's unit (NaN when the converter was
     // at either end of its scale and the library is told so).
     std::function<double(unsigned raw, const ComediRange& range, unsigned maxdata)> to_phys;
+    // The software calibration of a device: the file comedi_soft_calibrate wrote for it
+    // (comedi_get_default_calibration_path, then comedi_parse_calibration_file), as an
+    // opaque handle; nullptr when there is none.
+    std::function<void*(void* device)> load_calibration;
+    // comedi_cleanup_calibration.
+    std::function<void(void* calibration)> free_calibration;
+    // comedi_get_softcal_converter(subdevice, channel, range, COMEDI_TO_PHYSICAL): the
+    // polynomial from raw values to the range's unit; nullopt when the file has none.
+    std::function<std::optional<ComediPolynomial>(void* calibration, unsigned subdevice,
+                                                  unsigned channel, unsigned range)>
+        softcal_converter;
+    // comedi_to_physical: a raw value through such a polynomial.
+    std::function<double(unsigned raw, const ComediPolynomial& polynomial)> to_physical;
     // comedi_errno and comedi_strerror.
     std::function<int()> last_error;
     std::function<std::string(int code)> error_text;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
+#include "acquisition/card/driver_buffers.h"
 #include "files/number_text.h"
 
 namespace lumo {
@@ -12,6 +12,17 @@ namespace lumo {
 namespace {
 
 using namespace comedi_error;
+
+constexpr CardRefusals kRefusals{kInvalidParameter, kInvalidAddress, kBufferTooSmall,
+                                 kInvalidChannel, kInvalidGain};
+
+// The gain table: range i with gain code i.
+std::vector<GainEntry> gains_of(const ComediCardDriver::Device& device) {
+    std::vector<GainEntry> gains;
+    for (std::size_t i = 0; i < device.ranges.size(); ++i)
+        gains.push_back({static_cast<std::int16_t>(i), comedi_range_text(device.ranges[i])});
+    return gains;
+}
 
 std::string own_error_text(std::int32_t code) {
     switch (code) {
@@ -33,6 +44,10 @@ std::string own_error_text(std::int32_t code) {
             return "La entrada analógica no está configurada";
         case kLibraryError:
             return "Error de la biblioteca Comedi";
+        case kNoScale:
+            return "El convertidor de la tarjeta no da su escala";
+        case kNotCalibrated:
+            return "La calibración no cubre ese canal y rango: ejecute comedi_soft_calibrate";
     }
     return "Código de error desconocido " + std::to_string(code);
 }
@@ -151,6 +166,9 @@ ComediCardDriver::~ComediCardDriver() { close_all(); }
 
 void ComediCardDriver::close_all() {
     for (Device& device : devices_) {
+        if (device.calibration != nullptr && api_.free_calibration)
+            api_.free_calibration(device.calibration);
+        device.calibration = nullptr;
         if (device.handle != nullptr) api_.close(device.handle);
         device.handle = nullptr;
     }
@@ -205,7 +223,21 @@ std::string ComediCardDriver::open_device(Device& device) {
         device.ranges.push_back(*range);
     }
     if (device.ranges.empty()) return "la entrada analógica no tiene rangos de medida";
+    if (device.abilities.soft_calibrated && api_.load_calibration)
+        device.calibration = api_.load_calibration(device.handle);
     return "";
+}
+
+std::string ComediCardDriver::notice() const {
+    std::string text;
+    for (const Device& device : devices_) {
+        if (!device.abilities.soft_calibrated || device.calibration != nullptr) continue;
+        if (!text.empty()) text += " ";
+        text += device.name +
+                ": la tarjeta no está calibrada: ejecute comedi_soft_calibrate. Hasta entonces "
+                "Lumo lee sus tensiones con el conversor ideal, sin corregir.";
+    }
+    return text;
 }
 
 std::uint32_t ComediCardDriver::DRV_GetAddress(void* variable, std::size_t size) {
@@ -216,21 +248,15 @@ void ComediCardDriver::forget_address(std::uint32_t token) { addresses_.forget(t
 
 std::int32_t ComediCardDriver::DRV_DeviceGetList(std::uint32_t list_address,
                                                  std::int16_t max_entries, std::int16_t& written) {
-    if (max_entries < 0) return kInvalidParameter;
-    auto target = addresses_.find(list_address);
-    if (!target) return kInvalidAddress;
-    const std::size_t count = std::min(devices_.size(), static_cast<std::size_t>(max_entries));
-    if (target->size < count * DeviceRecord::kSize) return kBufferTooSmall;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::vector<DeviceRecord> records;
+    for (std::size_t i = 0; i < devices_.size(); ++i) {
         DeviceRecord record;
         record.set_device_number(static_cast<std::uint32_t>(i));
         record.set_name(devices_[i].name);
         record.set_num_modules(0);
-        std::memcpy(target->data + i * DeviceRecord::kSize, record.bytes.data(),
-                    DeviceRecord::kSize);
+        records.push_back(record);
     }
-    written = static_cast<std::int16_t>(count);
-    return 0;
+    return write_device_records(addresses_, list_address, max_entries, records, written, kRefusals);
 }
 
 std::int32_t ComediCardDriver::DRV_DeviceGetNumOfList(std::int16_t& count) {
@@ -267,31 +293,13 @@ const ComediCardDriver::Open* ComediCardDriver::find_open(std::int32_t handle) c
     return open == handles_.end() ? nullptr : &open->second;
 }
 
-std::int32_t ComediCardDriver::write_request(const RequestRecord& request, const std::uint8_t* data,
-                                             std::size_t size) {
-    if (request.size() < 0) return kInvalidParameter;
-    auto target = addresses_.find(request.buffer_address());
-    if (!target) return kInvalidAddress;
-    std::size_t room = target->size;
-    if (request.size() > 0) room = std::min(room, static_cast<std::size_t>(request.size()));
-    if (room < size) return kBufferTooSmall;
-    std::memcpy(target->data, data, size);
-    return 0;
-}
-
 std::int32_t ComediCardDriver::DRV_DeviceGetFeatures(std::int32_t handle, RequestRecord& request) {
     const Open* open = find_open(handle);
     if (open == nullptr) return kDeviceNotOpen;
     const Device& device = devices_[open->device];
-    FeaturesRecord features;
-    features.set_differential_channels(device.differential_channels());
-    features.set_single_ended_channels(device.single_ended_channels());
-    features.set_gain_count(static_cast<std::int16_t>(device.ranges.size()));
-    for (std::size_t i = 0; i < device.ranges.size(); ++i) {
-        features.set_gain_code(static_cast<int>(i), static_cast<std::int16_t>(i));
-        features.set_range_text(static_cast<int>(i), comedi_range_text(device.ranges[i]));
-    }
-    return write_request(request, features.bytes.data(), features.kSize);
+    const FeaturesRecord features = features_record(
+        device.differential_channels(), device.single_ended_channels(), gains_of(device));
+    return write_requested(addresses_, request, features.bytes.data(), features.kSize, kRefusals);
 }
 
 std::int32_t ComediCardDriver::DRV_AIGetConfig(std::int32_t handle, RequestRecord& request) {
@@ -300,20 +308,22 @@ std::int32_t ComediCardDriver::DRV_AIGetConfig(std::int32_t handle, RequestRecor
     AIConfigRecord config;
     const bool differential = devices_[open->device].reference == ComediReference::Differential;
     config.set_channel_configuration(differential ? 1u : 0u);
-    return write_request(request, config.bytes.data(), config.kSize);
+    return write_requested(addresses_, request, config.bytes.data(), config.kSize, kRefusals);
 }
 
 std::int32_t ComediCardDriver::DRV_AIConfig(std::int32_t handle, const ChannelRecord& channel) {
     auto open = handles_.find(handle);
     if (open == handles_.end()) return kDeviceNotOpen;
     const Device& device = devices_[open->second.device];
-    if (channel.channel() < 0 || channel.channel() >= device.usable_channels()) {
-        return kInvalidChannel;
-    }
-    if (channel.gain_code() < 0 ||
-        static_cast<std::size_t>(channel.gain_code()) >= device.ranges.size()) {
-        return kInvalidGain;
-    }
+    if (const std::int32_t refused =
+            check_channel(channel.channel(), channel.gain_code(), device.usable_channels(),
+                          gains_of(device), kRefusals))
+        return refused;
+    if (device.calibration != nullptr &&
+        !api_.softcal_converter(device.calibration, device.subdevice,
+                                static_cast<unsigned>(channel.channel()),
+                                static_cast<unsigned>(channel.gain_code())))
+        return kNotCalibrated;
     open->second.configured = channel;
     return 0;
 }
@@ -323,21 +333,38 @@ std::int32_t ComediCardDriver::library_error() const {
     return code > 0 ? code : kLibraryError;
 }
 
+std::int32_t ComediCardDriver::volts_of(const Device& device, unsigned channel,
+                                        unsigned range_index, unsigned raw, double& volts) const {
+    if (device.calibration != nullptr) {
+        const std::optional<ComediPolynomial> polynomial =
+            api_.softcal_converter(device.calibration, device.subdevice, channel, range_index);
+        if (!polynomial) return kNotCalibrated;
+        volts = api_.to_physical(raw, *polynomial);
+        return std::isfinite(volts) ? 0 : kLibraryError;
+    }
+    const unsigned maxdata = api_.maxdata(device.handle, device.subdevice, channel);
+    if (maxdata == 0) return kNoScale;
+    // The range of this channel (the gain table shows channel 0's, which most boards
+    // share across channels).
+    const ComediRange range = api_.range(device.handle, device.subdevice, channel, range_index)
+                                  .value_or(device.ranges[range_index]);
+    volts = api_.to_phys(raw, range, maxdata);
+    if (!std::isfinite(volts))
+        volts = 2.0 * raw < static_cast<double>(maxdata) ? range.min : range.max;
+    return 0;
+}
+
 std::int32_t ComediCardDriver::DRV_AIVoltageIn(std::int32_t handle, const ReadingRecord& reading) {
     const Open* open = find_open(handle);
     if (open == nullptr) return kDeviceNotOpen;
     if (!open->configured) return kNotConfigured;
     const Device& device = devices_[open->device];
-    if (reading.channel() < 0 || reading.channel() >= device.usable_channels()) {
-        return kInvalidChannel;
-    }
-    if (reading.gain_code() < 0 ||
-        static_cast<std::size_t>(reading.gain_code()) >= device.ranges.size()) {
-        return kInvalidGain;
-    }
-    auto target = addresses_.find(reading.value_address());
-    if (!target) return kInvalidAddress;
-    if (target->size < sizeof(float)) return kBufferTooSmall;
+    if (const std::int32_t refused =
+            check_channel(reading.channel(), reading.gain_code(), device.usable_channels(),
+                          gains_of(device), kRefusals))
+        return refused;
+    if (const std::int32_t refused = check_value_address(addresses_, reading, kRefusals))
+        return refused;
 
     const auto channel = static_cast<unsigned>(reading.channel());
     const auto range_index = static_cast<unsigned>(reading.gain_code());
@@ -346,17 +373,10 @@ std::int32_t ComediCardDriver::DRV_AIVoltageIn(std::int32_t handle, const Readin
                         raw)) {
         return library_error();
     }
-    const unsigned maxdata = api_.maxdata(device.handle, device.subdevice, channel);
-    // The range of this channel (the gain table shows channel 0's, which most boards
-    // share across channels).
-    const ComediRange range = api_.range(device.handle, device.subdevice, channel, range_index)
-                                  .value_or(device.ranges[range_index]);
-    double value = api_.to_phys(raw, range, maxdata);
-    if (!std::isfinite(value)) {
-        value = (maxdata == 0 || 2.0 * raw < static_cast<double>(maxdata)) ? range.min : range.max;
-    }
-    const float volts = static_cast<float>(std::clamp(value, -3.0e38, 3.0e38));
-    std::memcpy(target->data, &volts, sizeof volts);
+    double volts = 0;
+    if (const std::int32_t failed = volts_of(device, channel, range_index, raw, volts))
+        return failed;
+    deliver_voltage(addresses_, reading, static_cast<float>(std::clamp(volts, -3.0e38, 3.0e38)));
     return 0;
 }
 

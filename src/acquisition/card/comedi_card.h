@@ -21,9 +21,19 @@
 //     "-2 - 8 V", "4 - 20 mA" (numbers by the program's own rule, millivolts under
 //     1 V).
 // DRV_AIVoltageIn reads the configured channel with comedi_data_read at the chosen
-// range and reference and turns it into volts with comedi_to_phys. A converter at
-// either end of its scale (which the library gives as NaN) reads as that end of the
-// range, as a saturated input does.
+// range and reference and turns it into volts:
+//   - on a board whose converter is calibrated in software (SDF_SOFT_CALIBRATED, every
+//     NI M-series board), with the polynomial of the channel and range from the file
+//     that comedi_soft_calibrate wrote (comedi_get_softcal_converter,
+//     comedi_to_physical). A board without that file says so once at start-up
+//     (notice(): "la tarjeta no está calibrada: ejecute comedi_soft_calibrate") and
+//     reads with the ideal converter; DRV_AIConfig refuses a channel and range that
+//     the file does not cover.
+//   - on any other board with comedi_to_phys, the ideal converter. A converter at
+//     either end of its scale (which the library gives as NaN) reads as that end of
+//     the range, as a saturated input does.
+// A failing comedi_data_read, or a converter that gives no scale (comedi_get_maxdata
+// 0), is a failed reading (an error code), never a value.
 //
 // Errors: a failing library call gives comedi_errno's code (above 0), whose text
 // DRV_GetErrorMessage takes from comedi_strerror; the layer's own refusals (a closed
@@ -51,7 +61,9 @@ inline constexpr std::int32_t kBufferTooSmall = -5;
 inline constexpr std::int32_t kInvalidChannel = -6;
 inline constexpr std::int32_t kInvalidGain = -7;
 inline constexpr std::int32_t kNotConfigured = -8;
-inline constexpr std::int32_t kLibraryError = -9;  // the library failed and gave no code
+inline constexpr std::int32_t kLibraryError = -9;    // the library failed and gave no code
+inline constexpr std::int32_t kNoScale = -10;        // comedi_get_maxdata gave 0
+inline constexpr std::int32_t kNotCalibrated = -11;  // no calibration for channel and range
 }  // namespace comedi_error
 
 // One device of the setting.
@@ -79,6 +91,9 @@ class ComediCardDriver : public CardDriver {
     // program's language and naming the device, when one cannot be used ("" when all
     // can). Nothing stays open after a failure.
     std::string start();
+    // What start-up must tell although every device can be used ("" when nothing): the
+    // soft-calibrated boards without a calibration file.
+    std::string notice() const;
 
     std::int32_t DRV_DeviceGetList(std::uint32_t list_address, std::int16_t max_entries,
                                    std::int16_t& written) override;
@@ -106,6 +121,7 @@ class ComediCardDriver : public CardDriver {
         ComediAbilities abilities;
         ComediReference reference = ComediReference::Ground;
         std::vector<ComediRange> ranges;  // at most 16
+        void* calibration = nullptr;      // the software calibration, when the board has one
 
         std::int16_t single_ended_channels() const;
         std::int16_t differential_channels() const;
@@ -123,8 +139,9 @@ class ComediCardDriver : public CardDriver {
     void close_all();
     const Open* find_open(std::int32_t handle) const;
     std::int32_t library_error() const;
-    std::int32_t write_request(const RequestRecord& request, const std::uint8_t* data,
-                               std::size_t size);
+    // The volts of a raw value of `device` on channel and range.
+    std::int32_t volts_of(const Device& device, unsigned channel, unsigned range, unsigned raw,
+                          double& volts) const;
 
     ComediApi api_;
     std::vector<Device> devices_;

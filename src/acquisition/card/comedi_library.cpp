@@ -6,6 +6,8 @@
 #if defined(LUMO_HAVE_COMEDI)
 #include <comedilib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #endif
 
@@ -14,6 +16,9 @@ namespace lumo {
 #if defined(LUMO_HAVE_COMEDI)
 
 namespace {
+
+static_assert(COMEDI_MAX_NUM_POLYNOMIAL_COEFFICIENTS == 4,
+              "ComediPolynomial holds the library's coefficients");
 
 comedi_t* as_device(void* device) { return static_cast<comedi_t*>(device); }
 
@@ -62,7 +67,7 @@ std::optional<ComediApi> comedi_library(std::string&) {
         const int flags = comedi_get_subdevice_flags(as_device(device), subdevice);
         if (flags < 0) return std::nullopt;
         return ComediAbilities{(flags & SDF_GROUND) != 0, (flags & SDF_COMMON) != 0,
-                               (flags & SDF_DIFF) != 0};
+                               (flags & SDF_DIFF) != 0, (flags & SDF_SOFT_CALIBRATED) != 0};
     };
     api.range_count = [](void* device, unsigned subdevice, unsigned channel) {
         return comedi_get_n_ranges(as_device(device), subdevice, channel);
@@ -91,6 +96,36 @@ std::optional<ComediApi> comedi_library(std::string&) {
     api.to_phys = [](unsigned raw, const ComediRange& range, unsigned maxdata) {
         comedi_range r = library_range(range);
         return comedi_to_phys(static_cast<lsampl_t>(raw), &r, static_cast<lsampl_t>(maxdata));
+    };
+    api.load_calibration = [](void* device) -> void* {
+        char* path = comedi_get_default_calibration_path(as_device(device));
+        if (path == nullptr) return nullptr;
+        comedi_calibration_t* calibration = comedi_parse_calibration_file(path);
+        std::free(path);
+        return calibration;
+    };
+    api.free_calibration = [](void* calibration) {
+        comedi_cleanup_calibration(static_cast<comedi_calibration_t*>(calibration));
+    };
+    api.softcal_converter = [](void* calibration, unsigned subdevice, unsigned channel,
+                               unsigned range) -> std::optional<ComediPolynomial> {
+        comedi_polynomial_t p{};
+        if (comedi_get_softcal_converter(subdevice, channel, range, COMEDI_TO_PHYSICAL,
+                                         static_cast<comedi_calibration_t*>(calibration), &p) < 0)
+            return std::nullopt;
+        ComediPolynomial out;
+        std::copy(std::begin(p.coefficients), std::end(p.coefficients), out.coefficients.begin());
+        out.expansion_origin = p.expansion_origin;
+        out.order = p.order;
+        return out;
+    };
+    api.to_physical = [](unsigned raw, const ComediPolynomial& polynomial) {
+        comedi_polynomial_t p{};
+        std::copy(polynomial.coefficients.begin(), polynomial.coefficients.end(),
+                  std::begin(p.coefficients));
+        p.expansion_origin = polynomial.expansion_origin;
+        p.order = polynomial.order;
+        return comedi_to_physical(static_cast<lsampl_t>(raw), &p);
     };
     api.last_error = [] { return comedi_errno(); };
     api.error_text = [](int code) {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <utility>
+
+#include "acquisition/card/driver_buffers.h"
 
 namespace lumo {
 
@@ -21,6 +22,16 @@ struct RangeEntry {
     const char* text;
     double full_scale;
 };
+
+constexpr CardRefusals kRefusals{kInvalidParameter, kInvalidAddress, kBufferTooSmall,
+                                 kInvalidChannel, kInvalidGain};
+
+std::vector<GainEntry> gains_of(const SimulatedDevice& device) {
+    std::vector<GainEntry> gains;
+    for (const SimulatedRange& range : device.ranges)
+        gains.push_back({range.gain_code, range.text});
+    return gains;
+}
 
 // A gain table with the codes 0, 1, 2 ... in the order given.
 std::vector<SimulatedRange> ranges(std::initializer_list<RangeEntry> entries) {
@@ -197,18 +208,10 @@ std::int32_t SimulatedCardDriver::DRV_DeviceGetFeatures(std::int32_t handle,
     auto open = handles_.find(handle);
     if (open == handles_.end()) return finish(entry, kDeviceNotOpen);
     const SimulatedDevice& device = *open->second.device;
-
-    FeaturesRecord features;
-    features.set_differential_channels(device.differential_channels);
-    features.set_single_ended_channels(device.single_ended_channels);
-    const int gains =
-        static_cast<int>(std::min<std::size_t>(device.ranges.size(), FeaturesRecord::kGainEntries));
-    features.set_gain_count(static_cast<std::int16_t>(gains));
-    for (int i = 0; i < gains; ++i) {
-        features.set_gain_code(i, device.ranges[static_cast<std::size_t>(i)].gain_code);
-        features.set_range_text(i, device.ranges[static_cast<std::size_t>(i)].text);
-    }
-    return finish(entry, write_request(request, features.bytes.data(), features.kSize));
+    const FeaturesRecord features = features_record(device.differential_channels,
+                                                    device.single_ended_channels, gains_of(device));
+    return finish(entry, write_requested(addresses_, request, features.bytes.data(), features.kSize,
+                                         kRefusals));
 }
 
 std::int32_t SimulatedCardDriver::DRV_AIGetConfig(std::int32_t handle, RequestRecord& request) {
@@ -219,7 +222,8 @@ std::int32_t SimulatedCardDriver::DRV_AIGetConfig(std::int32_t handle, RequestRe
 
     AIConfigRecord config;
     config.set_channel_configuration(open->second.device->channel_configuration);
-    return finish(entry, write_request(request, config.bytes.data(), config.kSize));
+    return finish(
+        entry, write_requested(addresses_, request, config.bytes.data(), config.kSize, kRefusals));
 }
 
 std::int32_t SimulatedCardDriver::DRV_AIConfig(std::int32_t handle, const ChannelRecord& channel) {
@@ -230,10 +234,10 @@ std::int32_t SimulatedCardDriver::DRV_AIConfig(std::int32_t handle, const Channe
     auto open = handles_.find(handle);
     if (open == handles_.end()) return finish(entry, kDeviceNotOpen);
     const SimulatedDevice& device = *open->second.device;
-    if (channel.channel() < 0 || channel.channel() >= device.channel_count()) {
-        return finish(entry, kInvalidChannel);
-    }
-    if (!has_gain(device, channel.gain_code())) return finish(entry, kInvalidGain);
+    if (const std::int32_t refused =
+            check_channel(channel.channel(), channel.gain_code(), device.channel_count(),
+                          gains_of(device), kRefusals))
+        return finish(entry, refused);
     open->second.configured = channel;
     open->second.readings = 0;
     return finish(entry, 0);
@@ -251,16 +255,15 @@ std::int32_t SimulatedCardDriver::DRV_AIVoltageIn(std::int32_t handle,
     OpenDevice& state = open->second;
     const SimulatedDevice& device = *state.device;
     if (!state.configured) return finish(entry, kNotConfigured);
-    if (reading.channel() < 0 || reading.channel() >= device.channel_count()) {
-        return finish(entry, kInvalidChannel);
-    }
-    if (!has_gain(device, reading.gain_code())) return finish(entry, kInvalidGain);
+    if (const std::int32_t refused =
+            check_channel(reading.channel(), reading.gain_code(), device.channel_count(),
+                          gains_of(device), kRefusals))
+        return finish(entry, refused);
     if (device.trigger_mode() != 0 && reading.trigger_mode() != device.trigger_mode()) {
         return finish(entry, kInvalidTrigger);
     }
-    auto target = addresses_.find(reading.value_address());
-    if (!target) return finish(entry, kInvalidAddress);
-    if (target->size < sizeof(float)) return finish(entry, kBufferTooSmall);
+    if (const std::int32_t refused = check_value_address(addresses_, reading, kRefusals))
+        return finish(entry, refused);
 
     float volts = 0.0f;  // a channel with nothing wired to it
     if (reading.channel() == state.configured->channel()) {
@@ -273,7 +276,7 @@ std::int32_t SimulatedCardDriver::DRV_AIVoltageIn(std::int32_t handle,
                 std::clamp(state.signal.value(monochromator_->position(), 1), -limit, limit));
         }
     }
-    std::memcpy(target->data, &volts, sizeof volts);
+    deliver_voltage(addresses_, reading, volts);
     return finish(entry, 0);
 }
 
@@ -350,39 +353,17 @@ std::int32_t SimulatedCardDriver::finish(std::string entry, std::int32_t result)
 std::int32_t SimulatedCardDriver::write_list(const std::vector<SimulatedDevice>& devices,
                                              std::uint32_t list_address, std::int16_t max_entries,
                                              std::int16_t& written) {
-    if (max_entries < 0) return kInvalidParameter;
-    auto target = addresses_.find(list_address);
-    if (!target) return kInvalidAddress;
-    const std::size_t count = std::min(devices.size(), static_cast<std::size_t>(max_entries));
-    if (target->size < count * DeviceRecord::kSize) return kBufferTooSmall;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::vector<DeviceRecord> records;
+    records.reserve(devices.size());
+    for (const SimulatedDevice& device : devices) {
         DeviceRecord record;
-        record.set_device_number(devices[i].device_number);
-        record.set_name(devices[i].name);
+        record.set_device_number(device.device_number);
+        record.set_name(device.name);
         record.set_num_modules(static_cast<std::int16_t>(std::min<std::size_t>(
-            devices[i].modules.size(), std::numeric_limits<std::int16_t>::max())));
-        std::memcpy(target->data + i * DeviceRecord::kSize, record.bytes.data(),
-                    DeviceRecord::kSize);
+            device.modules.size(), std::numeric_limits<std::int16_t>::max())));
+        records.push_back(record);
     }
-    written = static_cast<std::int16_t>(count);
-    return 0;
-}
-
-std::int32_t SimulatedCardDriver::write_request(const RequestRecord& request,
-                                                const std::uint8_t* data, std::size_t size) {
-    if (request.size() < 0) return kInvalidParameter;
-    auto target = addresses_.find(request.buffer_address());
-    if (!target) return kInvalidAddress;
-    std::size_t room = target->size;
-    if (request.size() > 0) room = std::min(room, static_cast<std::size_t>(request.size()));
-    if (room < size) return kBufferTooSmall;
-    std::memcpy(target->data, data, size);
-    return 0;
-}
-
-bool SimulatedCardDriver::has_gain(const SimulatedDevice& device, std::int16_t code) {
-    return std::any_of(device.ranges.begin(), device.ranges.end(),
-                       [code](const SimulatedRange& range) { return range.gain_code == code; });
+    return write_device_records(addresses_, list_address, max_entries, records, written, kRefusals);
 }
 
 double SimulatedCardDriver::full_scale(const SimulatedDevice& device, std::int16_t code) const {

@@ -208,9 +208,6 @@ class SimulatedCardDriver : public CardDriver {
     std::int32_t finish(std::string entry, std::int32_t result);
     std::int32_t write_list(const std::vector<SimulatedDevice>& devices, std::uint32_t list_address,
                             std::int16_t max_entries, std::int16_t& written);
-    std::int32_t write_request(const RequestRecord& request, const std::uint8_t* data,
-                               std::size_t size);
-    static bool has_gain(const SimulatedDevice& device, std::int16_t code);
     double full_scale(const SimulatedDevice& device, std::int16_t code) const;
 
     std::vector<SimulatedDevice> devices_;

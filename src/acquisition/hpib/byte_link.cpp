@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -261,16 +262,55 @@ LinkFailure ByteLink::read_line(std::string& line, int timeout_ms, std::size_t m
     }
 }
 
-LinkFailure ByteLink::discard_input() {
+LinkFailure ByteLink::drain(int quiet_ms, int total_ms, std::size_t max_bytes, Drained& drained) {
+    drained = {};
+    const auto count = [&drained](const char* bytes, std::size_t n) {
+        drained.bytes += n;
+        for (std::size_t k = 0; k < n; ++k) {
+            const char c = bytes[k];
+            if (c != '\n' && c != '\r' && c != ' ' && c != '\t' && c != '\0') ++drained.significant;
+        }
+    };
+    count(pending_.data(), pending_.size());
     pending_.clear();
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(total_ms);
+    const auto quiet = std::chrono::milliseconds(quiet_ms);
+    auto last_data = start;  // a late byte may still be on its way: wait quiet_ms for it
     for (;;) {
-        char chunk[512];
-        const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-        if (n > 0) continue;
+        if (drained.bytes >= max_bytes) {
+            drained.cut = true;
+            return {};
+        }
+        char chunk[4096];
+        const std::size_t room = std::min(sizeof chunk, max_bytes - drained.bytes);
+        const ssize_t n = ::read(fd_, chunk, room);
+        if (n > 0) {
+            count(chunk, static_cast<std::size_t>(n));
+            last_data = Clock::now();
+            if (last_data >= end) {
+                drained.cut = true;  // bytes kept coming for the whole time allowed
+                return {};
+            }
+            continue;
+        }
         if (n == 0) return {LinkError::Closed, "la conexión se ha cerrado"};
         if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
-        return failure_for(errno);
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return failure_for(errno);
+        // Nothing waiting now.
+        if (quiet_ms <= 0) return {};
+        const auto now = Clock::now();
+        if (now - last_data >= quiet) return {};  // quiet for long enough
+        if (now >= end) {
+            drained.cut = true;  // still talking when the time was up
+            return {};
+        }
+        const int ready = wait_for(fd_, POLLIN, std::min(last_data + quiet, end));
+        if (ready < 0) return failure_for(errno);
+        if (ready == 0 && Clock::now() >= end && Clock::now() - last_data < quiet) {
+            drained.cut = true;
+            return {};
+        }
     }
 }
 

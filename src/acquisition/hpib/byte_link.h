@@ -2,8 +2,9 @@
 // or a serial port (a GPIB-USB adapter, which shows itself as /dev/ttyUSBn or
 // /dev/ttyACMn). Both are one file descriptor, so one class reads and writes them.
 //
-// Nothing here blocks without a bound: the connection attempt, every write and every
-// read wait at most the time they are given (poll(2) on a non-blocking descriptor),
+// Nothing here blocks without a bound: the connection attempt, every write, every
+// read and every drain wait at most the time they are given, and a drain reads at most
+// the bytes it is given (poll(2) on a non-blocking descriptor),
 // and a host name is looked up on a helper thread that the caller stops waiting for
 // when its time is up. A failure comes back as a LinkFailure, never as an exception,
 // so the HP-IB layer above can turn it into one of the library's statuses.
@@ -55,8 +56,16 @@ class ByteLink {
     // Reads one line ended by LF within timeout_ms; `line` receives it without its CR LF.
     // A line longer than max_length is cut there (the rest is read as the next line).
     LinkFailure read_line(std::string& line, int timeout_ms, std::size_t max_length = 1024);
-    // Drops every byte that has arrived and was not read yet, without waiting.
-    LinkFailure discard_input();
+    // What drain() dropped.
+    struct Drained {
+        std::size_t bytes = 0;        // all of them
+        std::size_t significant = 0;  // those that are not line ends, blanks or NULs
+        bool cut = false;             // a bound ended it while bytes were still coming
+    };
+    // Drops what has arrived and what arrives until the line has been quiet for quiet_ms
+    // (0: only what is there now, without waiting), bounded by total_ms and max_bytes
+    // whatever the other end does.
+    LinkFailure drain(int quiet_ms, int total_ms, std::size_t max_bytes, Drained& drained);
 
   private:
     LinkFailure fill(int timeout_ms);  // waits for bytes and appends them to pending_

@@ -17,7 +17,7 @@
 // commands are plain ASCII, so bytes and characters are the same).
 //
 // Back ends: SimulatedHpib (simulated_hpib.h), the default, which runs without
-// any hardware.
+// any hardware, and PrologixHpib (prologix_hpib.h), a GPIB adapter.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,11 @@ inline constexpr std::int16_t kCannotCloseCard = 12;
 inline constexpr std::int16_t kInvalidHandle = 13;  // invalid handle for this select code
 }  // namespace hpib_status
 
+// What a back end knows of its last call's failure beyond the status: lines that the
+// instrument sent without being asked (the call did not take place), or an answer that
+// is not one whole number (status 7).
+enum class HpibFault { None, Unasked, NotANumber };
+
 class HpibLibrary {
   public:
     virtual ~HpibLibrary() = default;
@@ -59,8 +64,11 @@ class HpibLibrary {
     // Resets the interface (and every instrument on it).
     virtual std::int16_t HpibReset(std::int16_t handle, std::int32_t select_code) = 0;
 
-    // Clears the interface: the instruments drop any answer they were holding.
-    virtual std::int16_t HpibClear(std::int16_t handle, std::int32_t select_code) = 0;
+    // Clears the interface (`target` the select code 7: every instrument on it) or one
+    // instrument (`target` its address 7dd, the selected device clear): the instruments
+    // cleared drop any answer they were holding, and the connection to them is back in
+    // step, with nothing left over from an earlier answer.
+    virtual std::int16_t HpibClear(std::int16_t handle, std::int32_t target) = 0;
 
     // Sends the first `length` characters of `text` to the instrument at `address`
     // as one message.
@@ -73,6 +81,9 @@ class HpibLibrary {
 
     // Closes the connection opened by HpibOpen.
     virtual std::int16_t HpibClose(std::int16_t handle) = 0;
+
+    // The fault of the last call, when the back end knows more than its status.
+    virtual HpibFault last_fault() const { return HpibFault::None; }
 };
 
 // The text of a library status: " No error " for 0 and so on up to 13, " What? "

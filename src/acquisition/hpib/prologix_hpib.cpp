@@ -1,10 +1,12 @@
 #include "acquisition/hpib/prologix_hpib.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <limits>
 
+#include "acquisition/hpib/instrument_reply.h"
 #include "files/number_text.h"
-#include "files/run_error.h"
 
 namespace lumo {
 
@@ -90,19 +92,11 @@ std::optional<PrologixTarget> parse_prologix_target(const std::string& text, std
     return target;
 }
 
-bool starts_with_number(const std::string& answer) {
-    std::size_t i = 0;
-    while (i < answer.size() && (answer[i] == ' ' || answer[i] == '\t')) ++i;
-    if (i < answer.size() && (answer[i] == '+' || answer[i] == '-')) ++i;
-    if (i < answer.size() && answer[i] == '.') ++i;
-    return i < answer.size() && is_digit(answer[i]);
-}
-
 PrologixHpib::PrologixHpib(Options options) : options_(std::move(options)) {}
 
 std::string PrologixHpib::open_commands(int read_timeout_ms) {
-    return "++mode 1\n++auto 0\n++eoi 1\n++eos 3\n++read_tmo_ms " + bare_text(read_timeout_ms) +
-           "\n";
+    return "++mode 1\n++auto 0\n++eoi 1\n++eos 3\n++eot_enable 1\n++eot_char 10\n++read_tmo_ms " +
+           bare_text(read_timeout_ms) + "\n";
 }
 
 std::string PrologixHpib::escaped_message(const std::string& text) {
@@ -131,6 +125,7 @@ LinkFailure PrologixHpib::connect() {
 }
 
 std::int16_t PrologixHpib::status_of(const LinkFailure& failure) {
+    if (failure.error != LinkError::None) troubled_ = true;
     switch (failure.error) {
         case LinkError::None:
             return kNoError;
@@ -142,6 +137,20 @@ std::int16_t PrologixHpib::status_of(const LinkFailure& failure) {
             current_device_ = -1;
             return kCardNotOpen;
     }
+}
+
+std::int16_t PrologixHpib::drain(int quiet_ms, bool refuse_any) {
+    if (!link_) return kCardNotOpen;
+    ByteLink::Drained drained;
+    if (LinkFailure failure =
+            link_->drain(quiet_ms, options_.drain_limit_ms, options_.drain_limit_bytes, drained))
+        return status_of(failure);
+    if (drained.cut || (refuse_any && drained.significant > 0)) {
+        fault_ = HpibFault::Unasked;
+        troubled_ = true;
+        return kUnknownError;
+    }
+    return kNoError;
 }
 
 std::int16_t PrologixHpib::send(const std::string& bytes) {
@@ -173,8 +182,15 @@ std::int16_t PrologixHpib::address(std::int32_t address) {
 
 std::int16_t PrologixHpib::HpibOpen(std::int32_t select_code, std::int16_t& handle) {
     if (select_code != kHpibSelectCode) return kInvalidAddress;
+    fault_ = HpibFault::None;
+    // After trouble (a timeout, a flood, a dropped line) a new scan starts on a new
+    // connection: nothing buffered on the old one can reach it.
+    if (troubled_) link_.reset();
+    troubled_ = false;
     if (!link_ && connect()) return kCannotOpenCard;
-    if (LinkFailure stale = link_->discard_input()) return status_of(stale);
+    // Whatever an earlier user of the adapter left on the line goes.
+    if (const std::int16_t status = drain(0, false); status != kNoError && !link_) return status;
+    fault_ = HpibFault::None;
     current_device_ = -1;  // the adapter may have been addressed by someone else meanwhile
     const std::int16_t status = send(open_commands(options_.read_timeout_ms));
     if (status != kNoError) return status;
@@ -191,43 +207,79 @@ std::int16_t PrologixHpib::HpibOpen(std::int32_t select_code, std::int16_t& hand
 }
 
 std::int16_t PrologixHpib::HpibReset(std::int16_t handle, std::int32_t select_code) {
+    fault_ = HpibFault::None;
     if (const std::int16_t status = check(handle, select_code)) return status;
     return send("++ifc\n");
 }
 
-std::int16_t PrologixHpib::HpibClear(std::int16_t handle, std::int32_t select_code) {
-    if (const std::int16_t status = check(handle, select_code)) return status;
-    return send("++clr\n");
+std::int16_t PrologixHpib::HpibClear(std::int16_t handle, std::int32_t target) {
+    fault_ = HpibFault::None;
+    if (target == kHpibSelectCode) {
+        if (const std::int16_t status = check(handle, target)) return status;
+        if (current_device_ < 0) return kImproperAddressing;
+    } else {
+        if (const std::int16_t status = check_address(handle, target)) return status;
+        // Addressed first, so the clear reaches this instrument and no other.
+        const int device = static_cast<int>(target % 100);
+        if (const std::int16_t status = send("++addr " + bare_text(device) + "\n")) return status;
+        current_device_ = device;
+    }
+    if (const std::int16_t status = send("++clr\n")) return status;
+    // A late answer, and anything else on its way, goes with the clear.
+    return drain(options_.drain_quiet_ms, false);
 }
 
 std::int16_t PrologixHpib::HpibOutputs(std::int16_t handle, std::int32_t address_7dd,
                                        const std::string& text, std::int32_t length) {
+    fault_ = HpibFault::None;
     if (const std::int16_t status = check_address(handle, address_7dd)) return status;
     if (length < 0 || static_cast<std::size_t>(length) > text.size()) return kOutOfRange;
+    // Nothing may be waiting before a query: it would be taken for the answer.
+    if (const std::int16_t status = drain(0, true)) return status;
     if (const std::int16_t status = address(address_7dd)) return status;
     return send(escaped_message(text.substr(0, static_cast<std::size_t>(length))));
 }
 
 std::int16_t PrologixHpib::HpibEnter(std::int16_t handle, std::int32_t address_7dd, float& value) {
+    fault_ = HpibFault::None;
     if (const std::int16_t status = check_address(handle, address_7dd)) return status;
     if (const std::int16_t status = address(address_7dd)) return status;
-    // An answer that came too late for an earlier reading must not pass for this one.
     if (!link_) return kCardNotOpen;
-    if (LinkFailure stale = link_->discard_input()) return status_of(stale);
     if (const std::int16_t status = send("++read eoi\n")) return status;
+    // One answer line; the line feed the adapter adds after an EOI that followed the
+    // instrument's own line feed leaves an empty line, which is no answer.
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(options_.read_timeout_ms + options_.reply_margin_ms);
     std::string answer;
-    const int wait = options_.read_timeout_ms + options_.reply_margin_ms;
-    if (const std::int16_t status = status_of(link_->read_line(answer, wait))) return status;
-    if (!starts_with_number(answer)) return kInvalidNumber;
-    try {
-        value = to_float(text_value(answer));
-    } catch (const RunError&) {
-        return kOutOfRange;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (const std::int16_t status = status_of(
+                link_->read_line(answer, std::max<int>(0, static_cast<int>(left.count())))))
+            return status;
+        if (answer.find_first_not_of(" \t\r") != std::string::npos) break;
     }
-    return kNoError;
+    // More than one answer to one query: none of them can be trusted.
+    if (const std::int16_t status = drain(options_.answer_quiet_ms, true)) return status;
+    const InstrumentReply reply = parse_instrument_reply(answer);
+    switch (reply.kind) {
+        case InstrumentReply::Kind::Number:
+            value = reply.value;
+            return kNoError;
+        case InstrumentReply::Kind::OutOfRange:
+            troubled_ = true;
+            return kOutOfRange;
+        case InstrumentReply::Kind::NotANumber:
+            break;
+    }
+    fault_ = HpibFault::NotANumber;
+    troubled_ = true;
+    return kInvalidNumber;
 }
 
 std::int16_t PrologixHpib::HpibClose(std::int16_t handle) {
+    fault_ = HpibFault::None;
     if (open_handles_.erase(handle) == 0) return kInvalidHandle;
     return kNoError;
 }

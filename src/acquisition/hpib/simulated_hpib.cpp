@@ -133,11 +133,16 @@ std::int16_t SimulatedHpib::HpibReset(std::int16_t handle, std::int32_t select_c
     return record(entry);
 }
 
-std::int16_t SimulatedHpib::HpibClear(std::int16_t handle, std::int32_t select_code) {
-    HpibCallRecord entry = entry_for(HpibCall::Clear, handle, select_code);
-    entry.status = interface_status(HpibCall::Clear, handle, select_code);
-    if (entry.status == 0)
+std::int16_t SimulatedHpib::HpibClear(std::int16_t handle, std::int32_t target) {
+    HpibCallRecord entry = entry_for(HpibCall::Clear, handle, target);
+    Instrument* one = instrument_at(target);
+    entry.status =
+        interface_status(HpibCall::Clear, handle, one != nullptr ? kHpibSelectCode : target);
+    if (entry.status == 0 && one != nullptr) {
+        one->pending.reset();
+    } else if (entry.status == 0) {
         for (auto& [address, instrument] : instruments_) instrument.pending.reset();
+    }
     return record(entry);
 }
 

@@ -21,14 +21,16 @@
 // at the start of its sweep. The bus counts the readings of input 1 since the last
 // HpibReset (or, for HPIB-BC, its set-up text), for tests to see; the count does
 // not change what is read. HpibClear and the set-up text make the instruments drop
-// any answer they were holding.
+// any answer they were holding: HpibClear of the select code 7 every instrument,
+// HpibClear of an address 7dd that instrument only.
 //
 // Statuses (every call checks in this order, and changes nothing when it fails):
 //   1. a failure injected by a test: the injected status;
 //   2. a handle that HpibOpen did not give out, or that was closed since:
 //      13 " Invalid handle for this ISC " (never 11; HpibOpen has no handle);
-//   3. a select code other than 7, or an address whose select code is not 7 or
-//      whose device has no instrument: 2 " Invalid select code or device address ";
+//   3. a select code other than 7 (HpibClear: other than 7 or an instrument's
+//      address), or an address whose select code is not 7 or whose device has no
+//      instrument: 2 " Invalid select code or device address ";
 //   4. HpibOutputs with a length below 0 or above the text's size:
 //      3 " Value out of range ";
 //   5. HpibOutputs of a text that the instrument does not understand: also
@@ -67,7 +69,8 @@ const char* hpib_call_name(HpibCall call);
 struct HpibCallRecord {
     HpibCall call = HpibCall::Open;
     std::int16_t handle = 0;  // the handle passed; for HpibOpen the one given out (0 if none)
-    std::int32_t target = 0;  // select code (Open, Reset, Clear), address (Outputs, Enter)
+    std::int32_t target = 0;  // select code (Open, Reset, Clear), address (Clear of one
+                              // instrument, Outputs, Enter)
     std::string text;         // HpibOutputs: the characters sent (all of `text` when the
                               // length is out of range)
     std::int32_t length = 0;  // HpibOutputs: the length argument
@@ -75,6 +78,7 @@ struct HpibCallRecord {
     std::int16_t status = 0;  // the status returned
 
     // The call in the log's form: "HpibOpen(7)", "HpibReset(7)", "HpibClear(7)",
+    // "HpibClear(716)",
     // "HpibOutputs(716,\"?1\")", "HpibEnter(716)", "HpibClose()". Handles are left
     // out, so that a log reads the same whatever handle numbers were given.
     std::string to_string() const;
@@ -92,7 +96,7 @@ class SimulatedHpib : public HpibLibrary {
 
     std::int16_t HpibOpen(std::int32_t select_code, std::int16_t& handle) override;
     std::int16_t HpibReset(std::int16_t handle, std::int32_t select_code) override;
-    std::int16_t HpibClear(std::int16_t handle, std::int32_t select_code) override;
+    std::int16_t HpibClear(std::int16_t handle, std::int32_t target) override;
     std::int16_t HpibOutputs(std::int16_t handle, std::int32_t address, const std::string& text,
                              std::int32_t length) override;
     std::int16_t HpibEnter(std::int16_t handle, std::int32_t address, float& value) override;
