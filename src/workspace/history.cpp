@@ -47,7 +47,9 @@ SpectrumFrame frame_of(const Workspace& ws) {
     f.Num_Puntos = ws.Num_Puntos;
     f.Lon1 = ws.Lon1;
     f.Lon2 = ws.Lon2;
+    f.Modo_Seleccion = view_mode(ws);
     f.zoom_in_force = ws.zoom_in_force;
+    if (!ws.zoom_in_force) return f;
     f.Lon1_Guardada = ws.Lon1_Guardada;
     f.Lon2_Guardada = ws.Lon2_Guardada;
     f.Lon1_Aux = ws.Lon1_Aux;
@@ -56,7 +58,6 @@ SpectrumFrame frame_of(const Workspace& ws) {
     f.Puntos_Ampliados = ws.Puntos_Ampliados;
     f.Lon_Sel_Izq = ws.Lon_Sel_Izq;
     f.Lon_Sel_Der = ws.Lon_Sel_Der;
-    f.Modo_Seleccion = view_mode(ws);
     return f;
 }
 
@@ -64,7 +65,9 @@ void store_frame(Workspace& ws, const SpectrumFrame& f) {
     ws.Num_Puntos = f.Num_Puntos;
     ws.Lon1 = f.Lon1;
     ws.Lon2 = f.Lon2;
+    ws.Modo_Seleccion = f.Modo_Seleccion;
     ws.zoom_in_force = f.zoom_in_force;
+    if (!f.zoom_in_force) return;
     ws.Lon1_Guardada = f.Lon1_Guardada;
     ws.Lon2_Guardada = f.Lon2_Guardada;
     ws.Lon1_Aux = f.Lon1_Aux;
@@ -73,7 +76,6 @@ void store_frame(Workspace& ws, const SpectrumFrame& f) {
     ws.Puntos_Ampliados = f.Puntos_Ampliados;
     ws.Lon_Sel_Izq = f.Lon_Sel_Izq;
     ws.Lon_Sel_Der = f.Lon_Sel_Der;
-    ws.Modo_Seleccion = f.Modo_Seleccion;
 }
 
 constexpr int kFirst = PointArray::lower;
@@ -248,6 +250,7 @@ bool History::record(std::string name, const SpectrumSnapshot& before, const Wor
     bytes_ += c->bytes();
     changes_.push_back(std::move(c));
     ++position_;
+    ++revision_;
     // The newest change stays whatever it weighs.
     while (changes_.size() > 1 && (changes_.size() > max_changes_ || bytes_ > max_bytes_))
         drop_oldest();
@@ -279,48 +282,42 @@ const std::string& History::redo_name() const {
 
 bool History::undo_is_scan() const { return can_undo() && changes_[position_ - 1]->scan; }
 
-void History::apply_saved(const SavedState& recorded, Workspace& ws, std::string& caption) const {
-    if (at_saved()) {
-        ws.Estado_Salvado = kSaved;
-        caption = saved_caption_;
-    } else {
-        ws.Estado_Salvado = recorded.Estado_Salvado;
-        caption = recorded.caption;
+void History::store(const Change& c, bool after, Workspace& ws, std::string& caption) const {
+    // One side of each part: `after` for a redo, the side before for an undo.
+    const auto side = [after](const auto& pair) -> const auto& {
+        return after ? pair.second : pair.first;
+    };
+    const auto values = [after](const Run& r) -> const std::vector<float>& {
+        return after ? r.after : r.before;
+    };
+    if (c.frame) store_frame(ws, side(*c.frame));
+    if (c.values) store_run(ws.Espectro, values(*c.values), c.values->first);
+    if (c.texts) ws.Datos_Info = side(*c.texts);
+    for (int k = 0; k < 3; ++k) {
+        if (!c.registers[k]) continue;
+        const RegisterChange& r = *c.registers[k];
+        auto reg = register_of(ws, k);
+        const RegisterRange& range = after ? r.after_range : r.before_range;
+        reg.lon1 = range.lon1;
+        reg.lon2 = range.lon2;
+        if (r.values) store_run(reg.values, values(*r.values), r.values->first);
     }
+    // Back at the point where the spectrum was saved it is saved again.
+    const SavedState& recorded = after ? c.saved_after : c.saved_before;
+    ws.Estado_Salvado = at_saved() ? kSaved : recorded.Estado_Salvado;
+    caption = at_saved() ? saved_caption_ : recorded.caption;
 }
 
 void History::undo(Workspace& ws, std::string& caption) {
     if (!can_undo()) return;
-    const Change& c = *changes_[--position_];
-    if (c.frame) store_frame(ws, c.frame->first);
-    if (c.values) store_run(ws.Espectro, c.values->before, c.values->first);
-    if (c.texts) ws.Datos_Info = c.texts->first;
-    for (int k = 0; k < 3; ++k) {
-        if (!c.registers[k]) continue;
-        const RegisterChange& r = *c.registers[k];
-        auto reg = register_of(ws, k);
-        reg.lon1 = r.before_range.lon1;
-        reg.lon2 = r.before_range.lon2;
-        if (r.values) store_run(reg.values, r.values->before, r.values->first);
-    }
-    apply_saved(c.saved_before, ws, caption);
+    ++revision_;
+    store(*changes_[--position_], false, ws, caption);
 }
 
 void History::redo(Workspace& ws, std::string& caption) {
     if (!can_redo()) return;
-    const Change& c = *changes_[position_++];
-    if (c.frame) store_frame(ws, c.frame->second);
-    if (c.values) store_run(ws.Espectro, c.values->after, c.values->first);
-    if (c.texts) ws.Datos_Info = c.texts->second;
-    for (int k = 0; k < 3; ++k) {
-        if (!c.registers[k]) continue;
-        const RegisterChange& r = *c.registers[k];
-        auto reg = register_of(ws, k);
-        reg.lon1 = r.after_range.lon1;
-        reg.lon2 = r.after_range.lon2;
-        if (r.values) store_run(reg.values, r.values->after, r.values->first);
-    }
-    apply_saved(c.saved_after, ws, caption);
+    ++revision_;
+    store(*changes_[position_++], true, ws, caption);
 }
 
 void History::mark_saved(const std::string& caption) {

@@ -3,8 +3,9 @@
 //
 // A change is what one command did to the spectrum on screen and to what travels with it, in
 // parts that are kept only when the command changed them:
-//   - the frame: Num_Puntos, Lon1, Lon2 and the zoom in force (zoom_in_force, the range the
-//     zoom saved, Lon1_Aux, the zoomed points and limits, and the selection mode);
+//   - the frame: Num_Puntos, Lon1, Lon2, the selection mode and the zoom in force
+//     (zoom_in_force and, while it is in force, the range it saved, Lon1_Aux and the zoomed
+//     points and limits);
 //   - the values Espectro(1..5000), as the one run of points from the first that changed to
 //     the last;
 //   - the information texts Datos_Info(0..20);
@@ -43,17 +44,20 @@ struct SavedState {
     std::string caption;  // the window's title
 };
 
-// The range and zoom of the spectrum on screen. Modo_Seleccion is kept as the view it stands
-// for (2 while a zoom is in force, else 1): a mouse step that was waiting for a limit (a zoom
-// being marked, a partial operation) never comes back with an undo.
+// The range and zoom of the spectrum on screen. The zoom's range, points and limits count only
+// while the zoom is in force (otherwise they are the marks of a mouse step, and left as they
+// are). Modo_Seleccion is kept as the view it stands for: a mouse step that was waiting for a
+// limit (a zoom being marked, modes 3 and 4 of a partial operation) counts as the idle mode 1,
+// so that it never comes back with an undo.
 struct SpectrumFrame {
     double Num_Puntos = 0, Lon1 = 0, Lon2 = 0;
+    double Modo_Seleccion = 0;
     bool zoom_in_force = false;
+    // While the zoom is in force only; empty or 0 otherwise.
     std::optional<double> Lon1_Guardada, Lon2_Guardada;
     double Lon1_Aux = 0;
     double Punto_Izq = 0, Punto_Der = 0, Puntos_Ampliados = 0;
     double Lon_Sel_Izq = 0, Lon_Sel_Der = 0;
-    double Modo_Seleccion = 0;
 };
 
 // The range a register was copied from.
@@ -119,16 +123,20 @@ class History {
     std::size_t size() const { return changes_.size(); }
     // The memory they take, in bytes (their own storage, as allocated).
     std::size_t bytes() const { return bytes_; }
+    // Grows at every record, undo and redo: what shows the names needs updating only then.
+    std::size_t revision() const { return revision_; }
 
   private:
     struct Change;
-    void apply_saved(const SavedState& recorded, Workspace& ws, std::string& caption) const;
+    // Writes the parts of change `c` as they were after it (`after`) or before it.
+    void store(const Change& c, bool after, Workspace& ws, std::string& caption) const;
     void drop_oldest();
 
     std::size_t max_changes_, max_bytes_;
     std::deque<std::unique_ptr<Change>> changes_;
     std::size_t position_ = 0;  // changes applied: the next undo walks over changes_[position_-1]
     std::size_t bytes_ = 0;
+    std::size_t revision_ = 0;
     std::optional<std::size_t> saved_at_;  // the position of the state saved last
     std::string saved_caption_;
 };

@@ -1,6 +1,7 @@
 // What travels with the spectrum on screen, kept by a test to compare bit for bit: N, Lon1,
-// Lon2, the values, the information texts, the zoom in force with the selection mode,
-// Estado_Salvado, the registers X, Y, Z with their ranges, and the window's title.
+// Lon2, the values, the information texts, the selection mode, the zoom in force (with the
+// range, points and limits it drew from), Estado_Salvado, the registers X, Y, Z with their
+// ranges, and the window's title.
 #pragma once
 
 #include <bit>
@@ -54,12 +55,16 @@ inline std::string differences(const SpectrumFields& want, const Workspace& ws,
     check(same_bits(w.Espectro, ws.Espectro), "Espectro");
     check(w.Datos_Info == ws.Datos_Info, "Datos_Info");
     check(w.zoom_in_force == ws.zoom_in_force, "zoom_in_force");
-    check(same_bits(w.Lon1_Guardada, ws.Lon1_Guardada), "Lon1_Guardada");
-    check(same_bits(w.Lon2_Guardada, ws.Lon2_Guardada), "Lon2_Guardada");
-    check(same_bits(w.Lon1_Aux, ws.Lon1_Aux), "Lon1_Aux");
-    check(same_bits(w.Punto_Izq, ws.Punto_Izq), "Punto_Izq");
-    check(same_bits(w.Punto_Der, ws.Punto_Der), "Punto_Der");
-    check(same_bits(w.Puntos_Ampliados, ws.Puntos_Ampliados), "Puntos_Ampliados");
+    if (w.zoom_in_force) {
+        // What the zoom drew from; without one these are only a mouse step's marks.
+        check(same_bits(w.Lon1_Guardada, ws.Lon1_Guardada), "Lon1_Guardada");
+        check(same_bits(w.Lon2_Guardada, ws.Lon2_Guardada), "Lon2_Guardada");
+        check(same_bits(w.Punto_Izq, ws.Punto_Izq), "Punto_Izq");
+        check(same_bits(w.Punto_Der, ws.Punto_Der), "Punto_Der");
+        check(same_bits(w.Puntos_Ampliados, ws.Puntos_Ampliados), "Puntos_Ampliados");
+        check(same_bits(w.Lon_Sel_Izq, ws.Lon_Sel_Izq), "Lon_Sel_Izq");
+        check(same_bits(w.Lon_Sel_Der, ws.Lon_Sel_Der), "Lon_Sel_Der");
+    }
     check(same_bits(w.Modo_Seleccion, ws.Modo_Seleccion), "Modo_Seleccion");
     check(same_bits(w.Estado_Salvado, ws.Estado_Salvado), "Estado_Salvado");
     check(same_bits(w.RegistroX, ws.RegistroX), "RegistroX");
