@@ -157,6 +157,8 @@ namespace {
 const MenuItem* with_shortcut(const std::vector<MenuItem>& items, std::string_view keys) {
     for (const MenuItem& m : items) {
         if (!m.shortcut.empty() && m.shortcut == keys) return &m;
+        for (const std::string& more : m.more_shortcuts)
+            if (more == keys) return &m;
         if (const MenuItem* found = with_shortcut(m.children, keys)) return found;
     }
     return nullptr;

@@ -92,6 +92,8 @@ struct MenuItem {
     // window ("Ctrl+O", "F5"), shown beside the caption.
     char mnemonic = 0;
     std::string shortcut;
+    // Further keys that run the item as `shortcut` does, not shown beside the caption.
+    std::vector<std::string> more_shortcuts;
     // An item that stands for a choice: the view shows a check mark while this says true.
     std::function<bool()> checked;
 };

@@ -238,7 +238,9 @@ void FormView::build_menu(QMenu* parent_menu, std::vector<MenuItem>& items) {
             parent_menu ? parent_menu->addAction(menu_text(m)) : menu_bar_->addAction(menu_text(m));
         a->setObjectName(q(m.name));
         if (!m.shortcut.empty()) {
-            a->setShortcut(QKeySequence(q(m.shortcut)));
+            QList<QKeySequence> keys{QKeySequence(q(m.shortcut))};
+            for (const std::string& more : m.more_shortcuts) keys << QKeySequence(q(more));
+            a->setShortcuts(keys);
             a->setShortcutContext(Qt::WindowShortcut);
         }
         a->setCheckable(static_cast<bool>(m.checked));

@@ -25,6 +25,8 @@ const std::pair<const char*, const char*> kShortcuts[] = {
     {"Imprimir_Impresora", "Ctrl+P"},
     {"Menu_Fichero_Salir", "Ctrl+Q"},
     {"Menu_Lanzar", "F5"},
+    {"Menu_Deshacer", "Ctrl+Z"},
+    {"Menu_Rehacer", "Ctrl+Y"},
 };
 
 const std::pair<const char*, double> kDetectors[] = {
@@ -34,28 +36,77 @@ const std::pair<const char*, double> kDetectors[] = {
     {"Prueba", kDetectorPrueba},
 };
 
-// The commands that would replace or change the spectrum on screen, its number of points or
-// its range: while a scan fills the spectrum they are refused, so that no tick stores a point
-// into a spectrum that is no longer the scan's. Looking, saving, copying and printing stay.
-const char* const kRefusedWhileScanning[] = {
-    "Menu_Fichero_Cargar", "CopiarDesdeX", "CopiarDesdeY", "CopiarDesdeZ", "Menu_Condiciones",
-    "Menu_NumeroPuntos", "Tipo_Espectro",
-    // "Gráfica" from the zoom on: every one changes the points or the range shown
-    "Ampliar_Escala", "Restablecer_Escala", "Menu_Suavizar", "Cero_Manual",
-    "Cero_Automatico_Derecha", "Cero_Automático_Izquierda", "Desplaza_izquierda",
-    "Desplaza_Derecha", "Normal_RegX", "Normal_RegY", "Normal_RegZ", "Normal_Disco",
-    "Multiplica_Todo", "Multiplica_Izquierda", "Multiplica_Derecha", "SumaX", "SumaY", "SumaZ",
-    "RestaX", "RestaY", "RestaZ", "DesplazaIzquierda", "DesplazaDerecha", "Menu_InvertirX",
-    "Grafica_Interpolar",
-    // the absorption calculation rescales the spectrum
-    "Absorcion_Calcular"};
+// Every command that changes, or may change, the spectrum on screen or what travels with it
+// (its points, range, zoom, information texts, a register), with what that means twice over:
+//   - DuringScan::Refused: while a scan fills the spectrum it is refused, so that no tick stores
+//     a point into a spectrum that is no longer the scan's. Looking, saving, copying and
+//     printing stay allowed, and are not listed.
+//   - Undo{"name"}: what it changed enters the history as "Deshacer name"; kNotUndone for a
+//     command that changes only the view or a setting of the next scan.
+// A command that changes the spectrum is added here with both answers (the entry has no
+// default), and the history's table test then asks for a case of it.
+constexpr DuringScan kRefused = DuringScan::Refused;
+constexpr DuringScan kAllowed = DuringScan::Allowed;
+constexpr SpectrumCommand kSpectrumCommands[] = {
+    {"Menu_Fichero_Cargar", kRefused, Undo{"Cargar"}},
+    // The information texts, typed during a scan as well.
+    {"Informa", kAllowed, Undo{"Información"}},
+    // The whole scan is one change, from Lanzar to its end (everything done meanwhile with it).
+    {"Menu_Lanzar", kAllowed, Undo{"Barrido"}},
+    {"Menu_Condiciones", kRefused, Undo{"Condiciones"}},
+    {"Menu_NumeroPuntos", kRefused, Undo{"Número de puntos"}},
+    {"Tipo_Espectro", kRefused, kNotUndone},  // the kind of the next scan
+    // "Copiar en..." changes only the register; "Mostrar..." draws over the spectrum, and when
+    // it takes the register's range instead it refuses that step itself during a scan.
+    {"CopiarEnX", kAllowed, Undo{"Copiar en registro X"}},
+    {"CopiarEnY", kAllowed, Undo{"Copiar en registro Y"}},
+    {"CopiarEnZ", kAllowed, Undo{"Copiar en registro Z"}},
+    {"CopiarDesdeX", kRefused, Undo{"Copiar desde registro X"}},
+    {"CopiarDesdeY", kRefused, Undo{"Copiar desde registro Y"}},
+    {"CopiarDesdeZ", kRefused, Undo{"Copiar desde registro Z"}},
+    {"MostrarX", kAllowed, Undo{"Mostrar registro X"}},
+    {"MostrarY", kAllowed, Undo{"Mostrar registro Y"}},
+    {"MostrarZ", kAllowed, Undo{"Mostrar registro Z"}},
+    // "Gráfica" from the zoom on: every one changes the points or the range shown. The zoom is
+    // a view.
+    {"Ampliar_Escala", kRefused, kNotUndone},
+    {"Restablecer_Escala", kRefused, kNotUndone},
+    {"Menu_Suavizar", kRefused, Undo{"Suavizar"}},
+    {"Cero_Manual", kRefused, Undo{"Desplazar nivel de cero"}},
+    {"Cero_Automatico_Derecha", kRefused, Undo{"Fijar el cero a la derecha"}},
+    {"Cero_Automático_Izquierda", kRefused, Undo{"Fijar el cero a la izquierda"}},
+    // The partial operations change the spectrum when their limit is pressed.
+    {"Desplaza_izquierda", kRefused, Undo{"Desplazar nivel de cero de una parte a la izquierda"}},
+    {"Desplaza_Derecha", kRefused, Undo{"Desplazar nivel de cero de una parte a la derecha"}},
+    {"Normal_RegX", kRefused, Undo{"Normalizar con registro X"}},
+    {"Normal_RegY", kRefused, Undo{"Normalizar con registro Y"}},
+    {"Normal_RegZ", kRefused, Undo{"Normalizar con registro Z"}},
+    {"Normal_Disco", kRefused, Undo{"Normalizar con espectro en disco"}},
+    {"Multiplica_Todo", kRefused, Undo{"Multiplicar todo el espectro"}},
+    {"Multiplica_Izquierda", kRefused, Undo{"Multiplicar una parte a la izquierda"}},
+    {"Multiplica_Derecha", kRefused, Undo{"Multiplicar una parte a la derecha"}},
+    {"SumaX", kRefused, Undo{"Sumar registro X"}},
+    {"SumaY", kRefused, Undo{"Sumar registro Y"}},
+    {"SumaZ", kRefused, Undo{"Sumar registro Z"}},
+    {"RestaX", kRefused, Undo{"Restar registro X"}},
+    {"RestaY", kRefused, Undo{"Restar registro Y"}},
+    {"RestaZ", kRefused, Undo{"Restar registro Z"}},
+    {"DesplazaIzquierda", kRefused, Undo{"Desplazar en lambda hacia la izquierda"}},
+    {"DesplazaDerecha", kRefused, Undo{"Desplazar en lambda hacia la derecha"}},
+    {"Menu_InvertirX", kRefused, Undo{"Invertir eje X"}},
+    {"Grafica_Interpolar", kRefused, Undo{"Interpolar"}},
+    // The absorption calculation rescales the spectrum of an opaque sample.
+    {"Absorcion_Calcular", kRefused, Undo{"Coeficiente de absorción"}},
+};
 
-bool refused_while_scanning(std::string_view name) {
-    for (const char* n : kRefusedWhileScanning)
-        if (name == n) return true;
-    return false;
+const SpectrumCommand* spectrum_command(std::string_view name) {
+    for (const SpectrumCommand& c : kSpectrumCommands)
+        if (name == c.item) return &c;
+    return nullptr;
 }
 }  // namespace
+
+std::span<const SpectrumCommand> spectrum_commands() { return kSpectrumCommands; }
 
 Lumo::Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings settings)
     : Form("Lumo"),
@@ -76,7 +127,8 @@ Lumo::Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings 
     on_load = [this] { Form_Load(); };
     on_frame_close = [this] { Menu_Fichero_Salir_Click(); };
     on_error = [this](const std::exception& e) { report_unhandled(ws_, pf_.prompter, e); };
-    pf_.timer.set_handler([this] { dispatch([this] { Reloj_Timer(); }); });
+    pf_.timer.set_handler(
+        [this] { dispatch([this] { run_change({}, [this] { Reloj_Timer(); }); }); });
 }
 
 void Lumo::declare_controls() {
@@ -130,6 +182,10 @@ void Lumo::declare_menu() {
                             item("Fichero_Exportar", "Exportar gráfica..."),
                             item("Menu_Fichero_Salir", "Salir"),
                         }));
+    // Undo and redo of the changes to the spectrum on screen (Lumo_Edicion.cpp); the captions
+    // name the change.
+    m.push_back(submenu("Menu_Edicion", "Edición",
+                        {item("Menu_Deshacer", "Deshacer"), item("Menu_Rehacer", "Rehacer")}));
     m.push_back(submenu("Detector", "Detección",
                         {
                             item("Signo_Senal", "Signo de la señal"),
@@ -252,6 +308,8 @@ void Lumo::declare_menu() {
     wire_sample_menu();
     wire_absorption_menu();
     wire_pressure_menu();
+    wire_edit_menu();
+    wire_limit_buttons_history();
     // The usual shortcuts (shown beside the captions); the letters that Alt takes are given
     // to every entry when the window loads (assign_mnemonics).
     for (const auto& [name, keys] : kShortcuts) menu_item(name).shortcut = keys;
@@ -262,12 +320,13 @@ void Lumo::declare_menu() {
 
 void Lumo::on_menu(std::string_view name, std::function<void()> handler) {
     MenuItem& m = menu_item(name);
-    if (refused_while_scanning(name))
-        m.on_click = [this, handler = std::move(handler)] {
-            if (!refuse_while_scanning()) handler();
-        };
-    else
-        m.on_click = std::move(handler);
+    const SpectrumCommand* c = spectrum_command(name);
+    const bool refused = c && c->during_scan == DuringScan::Refused;
+    const std::string undo_name = c && c->undo.name ? c->undo.name : "";
+    m.on_click = [this, refused, undo_name, handler = std::move(handler)] {
+        if (refused && refuse_while_scanning()) return;
+        run_change(undo_name, handler);
+    };
     m.enabled = true;
 }
 

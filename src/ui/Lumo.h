@@ -10,8 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "acquisition/card_state.h"
 #include "acquisition/instruments.h"
@@ -21,10 +24,31 @@
 #include "platform/platform.h"
 #include "pressure/ruby_reading.h"
 #include "ui/Calcpres.h"
+#include "workspace/history.h"
 #include "workspace/settings.h"
 #include "workspace/workspace.h"
 
 namespace lumo {
+
+// What a command of the main window is to the spectrum on screen. The one list of the commands
+// that change it, or what travels with it (Lumo.cpp, kSpectrumCommands), answers two questions
+// for each, and nothing else decides either: whether a running scan refuses it, and under which
+// name its change enters the history of changes ("Edición" > "Deshacer <name>").
+enum class DuringScan { Refused, Allowed };
+struct Undo {
+    const char* name;  // nullptr: kNotUndone
+};
+// A command that changes only the view (the zoom) or a setting of the next scan.
+inline constexpr Undo kNotUndone{nullptr};
+struct SpectrumCommand {
+    // Every entry says both: there is no default.
+    constexpr SpectrumCommand(const char* item_name, DuringScan scan, Undo undo_as)
+        : item(item_name), during_scan(scan), undo(undo_as) {}
+    const char* item;  // the menu item's name
+    DuringScan during_scan;
+    Undo undo;
+};
+std::span<const SpectrumCommand> spectrum_commands();
 
 class Lumo : public Form {
   public:
@@ -210,6 +234,15 @@ class Lumo : public Form {
     void Escribir_Picos_Seguidos();
     // --- end of sample analysis ----------------------------------------------
 
+    // --- History of changes (Lumo_Edicion.cpp) --------------------------------
+    // "Edición" > "Deshacer <orden>" (Ctrl+Z) and "Rehacer <orden>" (Ctrl+Y, Ctrl+Shift+Z).
+    void Menu_Deshacer_Click();
+    void Menu_Rehacer_Click();
+    const History& history() const { return history_; }
+    // The spectrum on screen was saved into its file.
+    void spectrum_saved();
+    // --- end of history of changes -------------------------------------------
+
     // --- Cell pressure (Lumo_Presion.cpp) --------------------------------------
     // "Calcular presión" > "Con referencia de neon" and "Con HR200/Ocean", "Ver grafica
     // presión", and the buttons LambdaRubi and LambdaNeon that mark the lines on the plot.
@@ -240,6 +273,23 @@ class Lumo : public Form {
     void wire_pressure_menu();         // Lumo_Presion.cpp
     // Keeps each toolbar button enabled exactly when the menu item it runs is.
     void link_toolbar();
+
+    // The history of changes (Lumo_Edicion.cpp). Every command of the window runs through
+    // run_change: with an undo name (and no scan running) what it changed enters the history
+    // under that name; a command that starts a scan leaves its change open until the scan ends.
+    void run_change(const std::string& undo_name, const std::function<void()>& handler);
+    void after_change(const std::string& undo_name, std::unique_ptr<SpectrumSnapshot> before);
+    // A scan that ended since the last event: its change enters the history.
+    void follow_scan();
+    void show_history_items();
+    void wire_edit_menu();
+    // The limit buttons finish the partial operation whose menu armed them.
+    void wire_limit_buttons_history();
+    History history_;
+    std::unique_ptr<SpectrumSnapshot> scan_before_;  // the spectrum before the scan that runs
+    std::string partial_undo_name_;                  // the partial operation waiting for its limit
+    // What the two items show: the history's revision and whether no scan ran.
+    std::optional<std::pair<std::size_t, bool>> history_items_shown_;
 
     ScanContext scan_context(ScanWindow& window);
     // Runs a step of the scan on a fresh context, as a handler of the window: a value that

@@ -50,6 +50,7 @@ void Lumo::Escribir_Espectro() {
         caption = kCaptionSalvado + ws_.Fichero_Datos;
         ws_.Estado_Salvado = kSaved;
         discard_scan_journal();  // the spectrum is safe in its file
+        spectrum_saved();        // coming back to it in the history makes it saved again
     } catch (const RunError& e) {
         Mensaje_Error_Fichero(e);
     }

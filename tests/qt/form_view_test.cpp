@@ -39,8 +39,8 @@ TEST(FormView, RendersTheMainWindowDeclaration) {
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Adquisición de espectros"));
     ASSERT_NE(view.menu_bar(), nullptr);
     EXPECT_EQ(menu_titles(view.menu_bar()),
-              (QStringList{"Fichero", "Detección", "Barrido", "Gráfica", "Registros", "Muestra",
-                           "Cálculo"}));
+              (QStringList{"Fichero", "Edición", "Detección", "Barrido", "Gráfica", "Registros",
+                           "Muestra", "Cálculo"}));
     ASSERT_NE(view.action_for("Menu_Intensificar"), nullptr);
     EXPECT_EQ(view.action_for("Menu_Intensificar")->text().remove(QLatin1Char('&')),
               QStringLiteral("Intensificar el trazo"));

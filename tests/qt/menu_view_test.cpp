@@ -59,17 +59,23 @@ TEST(MenuView, TheMainWindowsMenusAnswerTheKeyboard) {
     QApplication::processEvents();
     QStringList bar;
     for (QAction* a : view.menu_bar()->actions()) bar << a->text();
-    EXPECT_EQ(bar, (QStringList{"&Fichero", "&Detección", "&Barrido", "&Gráfica", "&Registros",
-                                "&Muestra", "&Cálculo"}));
+    EXPECT_EQ(bar, (QStringList{"&Fichero", "&Edición", "&Detección", "&Barrido", "&Gráfica",
+                                "&Registros", "&Muestra", "&Cálculo"}));
     const std::pair<const char*, QKeySequence> shortcuts[] = {
         {"Menu_Fichero_Cargar", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"Menu_Fichero_Salvar", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"Imprimir_Impresora", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {"Menu_Fichero_Salir", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"Menu_Lanzar", QKeySequence(Qt::Key_F5)},
+        {"Menu_Deshacer", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"Menu_Rehacer", QKeySequence(Qt::CTRL | Qt::Key_Y)},
     };
     for (const auto& [name, keys] : shortcuts)
         EXPECT_EQ(view.action_for(name)->shortcut(), keys) << name;
+    // A second key for an item, not shown beside its caption.
+    EXPECT_EQ(view.action_for("Menu_Rehacer")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
 
     // F10 opens the first menu.
     QTest::keyClick(&view, Qt::Key_F10);

@@ -36,8 +36,8 @@ TEST(LumoKeyboard, EveryMenuEntryHasALetterOfItsOwnCaption) {
     letters_are_distinct(w.lumo.menu(), "");
     // The letters Alt takes on the menu bar, and the captions as they were.
     const std::vector<std::pair<std::string, char>> bar{
-        {"Fichero", 'F'},   {"Detección", 'D'}, {"Barrido", 'B'}, {"Gráfica", 'G'},
-        {"Registros", 'R'}, {"Muestra", 'M'},   {"Cálculo", 'C'}};
+        {"Fichero", 'F'}, {"Edición", 'E'},   {"Detección", 'D'}, {"Barrido", 'B'},
+        {"Gráfica", 'G'}, {"Registros", 'R'}, {"Muestra", 'M'},   {"Cálculo", 'C'}};
     ASSERT_GE(w.lumo.menu().size(), bar.size());
     for (std::size_t i = 0; i < bar.size(); ++i) {
         EXPECT_EQ(w.lumo.menu()[i].caption, bar[i].first);
