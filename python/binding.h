@@ -85,5 +85,6 @@ void bind_energy(py::module_& m);
 void bind_acquisition(py::module_& m);
 void bind_absorption(py::module_& m);
 void bind_pressure(py::module_& m);
+void bind_film(py::module_& m);
 
 }  // namespace lumo::python
