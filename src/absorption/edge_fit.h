@@ -68,7 +68,7 @@ struct EdgeFitResult {
 
 // Below this many points above the joint, Eg rests on the shape of the tail alone (a thick
 // film whose transmittance drowns before the power law): the result says so.
-inline constexpr int kEdgeFewAbove = 10;
+inline constexpr int kEdgeFewAbove = 30;
 
 // The fit; not converged with fewer than 6 points, a thickness that is not positive, or when
 // the solver does not converge to finite parameters with E_U and A positive.

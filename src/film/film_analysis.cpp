@@ -16,6 +16,9 @@ namespace {
 const char* const kPocosPuntos =
     "El espectro tiene muy pocos puntos para el método de las envolventes (al menos 50).";
 const char* const kSustrato = "El índice del sustrato debe ser un número entre 1 y 4.";
+const char* const kNoTransmitancia = "El espectro no es una transmitancia: pasa de 1 (hasta ";
+const char* const kNoTransmitancia2 =
+    "). Medir en modo doble o normalizar con un espectro de referencia (menú \"Gráfica\").";
 const char* const kPocosExtremos =
     "Se necesitan al menos 4 extremos de interferencia (máximos y mínimos) para el método de "
     "las envolventes; hay ";
@@ -106,6 +109,16 @@ FilmResult analyse_film(const FilmInput& input) {
     // 1. The extremes.
     const ExtremaSearch search = find_fringe_extrema(lambda, t);
     r.noise = search.noise;
+    // A spectrum whose smoothed curve passes 1 is no transmittance (a single-mode scan, an
+    // intensity): nothing of the method would mean anything.
+    {
+        const std::vector<double> level = running_mean(t, std::max(search.window, 5));
+        const double top = *std::max_element(level.begin(), level.end());
+        if (top > 1.05) {
+            r.refusal = kNoTransmitancia + plain_text(top, 3) + kNoTransmitancia2;
+            return r;
+        }
+    }
     std::vector<FringeExtremum> extrema =
         by_decreasing_wavelength(input.extrema.empty() ? search.extrema : input.extrema);
     if (extrema.size() < 4) {

@@ -150,6 +150,8 @@ TEST(FilmAnalysis, RefusesWhatTheMethodCannotTake) {
         flat.lambda_nm.push_back(500 + i);
         flat.t.push_back(0.8);
     }
+    FilmInput intensity{scan.lambda_nm, scan.t, 1.52, false, {}};
+    for (double& v : intensity.t) v *= 5;  // a single-mode scan: the lamp times T
     FilmInput below_one{scan.lambda_nm, scan.t, 0.9, false, {}};
     FilmInput above_four{scan.lambda_nm, scan.t, 4.5, false, {}};
     const Case cases[] = {
@@ -158,6 +160,9 @@ TEST(FilmAnalysis, RefusesWhatTheMethodCannotTake) {
         {"no fringe", flat,
          "Se necesitan al menos 4 extremos de interferencia (máximos y mínimos) para el método de "
          "las envolventes; hay 0."},
+        {"an intensity", intensity,
+         "El espectro no es una transmitancia: pasa de 1 (hasta 4.6). Medir en modo doble o "
+         "normalizar con un espectro de referencia (menú \"Gráfica\")."},
         {"s below 1", below_one, "El índice del sustrato debe ser un número entre 1 y 4."},
         {"s above 4", above_four, "El índice del sustrato debe ser un número entre 1 y 4."},
     };
