@@ -29,15 +29,19 @@ struct ScanRequest {
     double pressure_gpa = 0, thickness_um = 2, index = 3.5, gap_ev = 1.42;
     std::uint32_t seed = 1;
     bool double_mode = false;
+    double dispersion_nm2 = 0, substrate_index = 1.52;
 };
 
 // The sample as the program's settings name it (--muestra and LUMO_PRESION ...), with their
 // checks and messages.
 std::shared_ptr<const Sample> sample_of(const ScanRequest& r) {
-    const std::map<std::string, std::string> values = {{"LUMO_PRESION", bare_text(r.pressure_gpa)},
-                                                       {"LUMO_ESPESOR", bare_text(r.thickness_um)},
-                                                       {"LUMO_INDICE", bare_text(r.index)},
-                                                       {"LUMO_GAP", bare_text(r.gap_ev)}};
+    const std::map<std::string, std::string> values = {
+        {"LUMO_PRESION", bare_text(r.pressure_gpa)},
+        {"LUMO_ESPESOR", bare_text(r.thickness_um)},
+        {"LUMO_INDICE", bare_text(r.index)},
+        {"LUMO_GAP", bare_text(r.gap_ev)},
+        {"LUMO_INDICE_B", bare_text(r.dispersion_nm2)},
+        {"LUMO_SUSTRATO", bare_text(r.substrate_index)}};
     const Environment env = [&values](const char* name) -> const char* {
         const auto it = values.find(name);
         return it == values.end() ? nullptr : it->second.c_str();
@@ -140,27 +144,31 @@ void bind_acquisition(py::module_& m) {
         "simulate_scan",
         [](const std::string& sample, double start_nm, double end_nm, int points, double duration_s,
            double pressure_gpa, double thickness_um, double index, double gap_ev,
-           std::uint32_t seed, bool double_mode) {
+           std::uint32_t seed, bool double_mode, double dispersion_nm2, double substrate_index) {
             for (const auto& [value, name] :
                  {std::pair{start_nm, "start_nm"}, std::pair{end_nm, "end_nm"},
                   std::pair{duration_s, "duration_s"}, std::pair{pressure_gpa, "pressure_gpa"},
                   std::pair{thickness_um, "thickness_um"}, std::pair{index, "index"},
-                  std::pair{gap_ev, "gap_ev"}})
+                  std::pair{gap_ev, "gap_ev"}, std::pair{dispersion_nm2, "dispersion_nm2"},
+                  std::pair{substrate_index, "substrate_index"}})
                 finite_arg(value, name);
-            ScanRequest r{sample,       start_nm, end_nm, points, duration_s, pressure_gpa,
-                          thickness_um, index,    gap_ev, seed,   double_mode};
+            ScanRequest r{sample,       start_nm,       end_nm,         points, duration_s,
+                          pressure_gpa, thickness_um,   index,          gap_ev, seed,
+                          double_mode,  dispersion_nm2, substrate_index};
             py::gil_scoped_release unlocked;
             return run_scan(r);
         },
         py::arg("sample"), py::kw_only(), py::arg("start_nm"), py::arg("end_nm"), py::arg("points"),
         py::arg("duration_s"), py::arg("pressure_gpa") = 0.0, py::arg("thickness_um") = 2.0,
         py::arg("index") = 3.5, py::arg("gap_ev") = 1.42, py::arg("seed") = 1,
-        py::arg("double_mode") = false,
-        "A scan of a simulated sample (\"rubi\", \"neon\", \"capa\" or \"lineas\") with the "
-        "HP-IB detector, as \"Número de puntos\", \"Condiciones\" (duration and range) and "
-        "\"Lanzar\" of the window give it on the simulated instruments: the same points for "
+        py::arg("double_mode") = false, py::arg("dispersion_nm2") = 0.0,
+        py::arg("substrate_index") = 1.52,
+        "A scan of a simulated sample (\"rubi\", \"neon\", \"capa\", \"sustrato\" or \"lineas\") "
+        "with the HP-IB detector, as \"Número de puntos\", \"Condiciones\" (duration and range) "
+        "and \"Lanzar\" of the window give it on the simulated instruments: the same points for "
         "the same sample, range, count and seed. double_mode: the ratio of the two inputs "
-        "(\"Tipo de espectro\" > doble). ArgumentError (a ValueError) for what the window "
+        "(\"Tipo de espectro\" > doble). The film's index is index + dispersion_nm2 / λ² on a "
+        "substrate of substrate_index. ArgumentError (a ValueError) for what the window "
         "refuses.");
 
     py::module_ w = m.def_submodule(

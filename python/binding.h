@@ -136,6 +136,7 @@ void bind_energy(py::module_& m);
 void bind_acquisition(py::module_& m);
 void bind_absorption(py::module_& m);
 void bind_pressure(py::module_& m);
+void bind_film(py::module_& m);
 
 // Last in module.cpp: lumo.__version__, and the text signatures that let inspect.signature
 // and help() read the parameters of every function and method bound before it.

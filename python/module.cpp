@@ -16,6 +16,7 @@ PYBIND11_MODULE(lumo, m) {
     lp::bind_acquisition(m);
     lp::bind_absorption(m);
     lp::bind_pressure(m);
+    lp::bind_film(m);
     // Last: the version and the signatures of everything bound above.
     lp::finish_module(m);
 }

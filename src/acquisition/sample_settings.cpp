@@ -23,6 +23,8 @@ const NumberSetting kNumbers[] = {
     {"LUMO_ESPESOR", " µm", 0, 1000, false, &SampleSettings::espesor_um},
     {"LUMO_INDICE", "", 1, 10, true, &SampleSettings::indice},
     {"LUMO_GAP", " eV", 0.1, 10, true, &SampleSettings::gap_ev},
+    {"LUMO_INDICE_B", " nm²", 0, 1e6, true, &SampleSettings::indice_b_nm2},
+    {"LUMO_SUSTRATO", "", 1, 4, true, &SampleSettings::sustrato},
 };
 
 std::optional<double> number_of(const std::string& text) {
@@ -41,7 +43,7 @@ std::string range_text(const NumberSetting& s) {
 }  // namespace
 
 const std::vector<std::string>& sample_names() {
-    static const std::vector<std::string> names = {"rubi", "neon", "capa", "lineas"};
+    static const std::vector<std::string> names = {"rubi", "neon", "capa", "sustrato", "lineas"};
     return names;
 }
 
@@ -68,7 +70,7 @@ SampleSettingsResult resolve_sample_settings(const std::vector<std::string>& arg
         const auto& names = sample_names();
         if (std::find(names.begin(), names.end(), *name) == names.end()) {
             result.error = "muestra desconocida \"" + *name + "\"; las muestras son: rubi, neon, " +
-                           "capa y lineas";
+                           "capa, sustrato y lineas";
             return result;
         }
         result.settings.name = *name;
@@ -93,7 +95,10 @@ std::shared_ptr<const Sample> make_sample(const SampleSettings& settings, std::u
     if (settings.name == "rubi") return std::make_shared<RubySample>(settings.presion_gpa);
     if (settings.name == "neon") return std::make_shared<NeonSample>();
     if (settings.name == "capa")
-        return std::make_shared<FilmSample>(settings.espesor_um, settings.indice, settings.gap_ev);
+        return std::make_shared<FilmSample>(settings.espesor_um, settings.indice,
+                                            settings.indice_b_nm2, settings.sustrato,
+                                            settings.gap_ev);
+    if (settings.name == "sustrato") return std::make_shared<SubstrateSample>(settings.sustrato);
     return std::make_shared<LinesSample>(seed);
 }
 

@@ -2,12 +2,16 @@
 // setting of the installation kept out of the configuration file lumo.ini, whose
 // three-number form the laboratory's files share.
 //
-//   --muestra NAME (or --muestra=NAME), else LUMO_MUESTRA: rubi, neon, capa or
-//                      lineas; lineas when neither is given
+//   --muestra NAME (or --muestra=NAME), else LUMO_MUESTRA: rubi, neon, capa,
+//                      sustrato or lineas; lineas when neither is given
 //   LUMO_PRESION       pressure on the ruby, GPa, 0..150 (0)
 //   LUMO_ESPESOR       thickness of the film, µm, above 0 and up to 1000 (2)
 //   LUMO_INDICE        refractive index of the film, 1..10 (3.5)
 //   LUMO_GAP           gap of the film, eV, 0.1..10 (1.42)
+//   LUMO_INDICE_B      dispersion of the film, B of n(λ) = LUMO_INDICE + B / λ², nm²,
+//                      0..10⁶ (0: no dispersion)
+//   LUMO_SUSTRATO      refractive index of the substrate under the film, and of the bare
+//                      substrate (sustrato), 1..4 (1.52)
 //
 // A setting that is given must be a number and nothing else (blanks around it
 // aside) within its range; anything else is refused with a message that names it,
@@ -30,6 +34,8 @@ struct SampleSettings {
     double espesor_um = 2;
     double indice = 3.5;
     double gap_ev = 1.42;
+    double indice_b_nm2 = 0;
+    double sustrato = 1.52;
 };
 
 // The names of the samples, in the order the help text gives them.

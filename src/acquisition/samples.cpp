@@ -161,6 +161,19 @@ double NeonSample::noise(const SweepPoint&) const { return kNoiseFraction * kNeo
 FilmSample::FilmSample(double thickness_um, double index, double gap_ev)
     : thickness_um_(thickness_um), index_(index), gap_ev_(gap_ev) {}
 
+FilmSample::FilmSample(double thickness_um, double index, double dispersion_nm2, double substrate,
+                       double gap_ev)
+    : thickness_um_(thickness_um),
+      index_(index),
+      dispersion_nm2_(dispersion_nm2),
+      substrate_(substrate),
+      gap_ev_(gap_ev) {}
+
+double FilmSample::index(double wavelength_nm) const {
+    if (dispersion_nm2_ == 0) return index_;
+    return index_ + dispersion_nm2_ / (wavelength_nm * wavelength_nm);
+}
+
 double FilmSample::absorption_cm(double wavelength_nm) const {
     if (!(wavelength_nm > 0)) return HUGE_VAL;
     const double e = kPhotonEnergyNm / wavelength_nm;
@@ -174,8 +187,8 @@ double FilmSample::absorption_cm(double wavelength_nm) const {
 double FilmSample::transmittance(double wavelength_nm) const {
     const double alpha = absorption_cm(wavelength_nm);
     if (!std::isfinite(alpha)) return 0;
-    const double n = index_;
-    const double s = kSubstrateIndex;
+    const double n = index(wavelength_nm);
+    const double s = substrate_;
     const double x = std::exp(-alpha * thickness_um_ * 1e-4);
     const double phi = 4 * std::numbers::pi * n * thickness_um_ * 1000.0 / wavelength_nm;
     const double a = 16 * n * n * s;
@@ -197,6 +210,24 @@ double FilmSample::reference(const SweepPoint& at) const {
 }
 
 double FilmSample::noise(const SweepPoint& at) const {
+    return kNoiseFraction * lamp_reference(at.wavelength_nm);
+}
+
+// --- sustrato --------------------------------------------------------------------
+
+SubstrateSample::SubstrateSample(double index) : index_(index) {}
+
+double SubstrateSample::transmittance() const { return 2 * index_ / (index_ * index_ + 1); }
+
+double SubstrateSample::light(const SweepPoint& at) const {
+    return lamp_reference(at.wavelength_nm) * transmittance();
+}
+
+double SubstrateSample::reference(const SweepPoint& at) const {
+    return lamp_reference(at.wavelength_nm);
+}
+
+double SubstrateSample::noise(const SweepPoint& at) const {
     return kNoiseFraction * lamp_reference(at.wavelength_nm);
 }
 

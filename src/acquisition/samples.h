@@ -35,8 +35,8 @@
 //           are what a calibration relies on.
 //
 //   capa    Transmission of a thin semiconductor film (thickness d, refractive
-//           index n) on a thick transparent substrate (index s = 1.5), in air, as the
-//           detector sees it: the lamp's light times the transmittance T,
+//           index n) on a thick transparent substrate (index s: 1.5, or as given), in
+//           air, as the detector sees it: the lamp's light times the transmittance T,
 //             T = A x / (B - C x cos φ + D x²),   φ = 4 π n d / λ,   x = exp(-α d),
 //             A = 16 n² s, B = (n+1)³ (n+s²), C = 2 (n²-1)(n²-s²), D = (n-1)³ (n-s²)
 //           (Swanepoel 1983, for a weakly absorbing film). Where the film is
@@ -52,8 +52,15 @@
 //           α_t the edge's value at E_t, so the two join continuously there.
 //           At a wavelength of 0 or below the film is opaque. In double mode the
 //           ratio of the two inputs is T itself.
+//           A film may disperse as real ones do: n(λ) = A + B / λ² (Cauchy; A the
+//           index given, B in nm², 0 for the film without dispersion), everywhere in T
+//           (the phase φ and the interface terms alike).
 //
-// Input 2 of rubi, neon and capa is the same lamp: 1.5 + 4 exp(-((λ - 800) / 400)²).
+//   sustrato  The bare substrate of the film, a thick transparent plate of index s
+//           with incoherent multiple reflections at its two faces:
+//           T_s = (1 - R)² / (1 - R²) = 2 s / (s² + 1), R = ((s - 1) / (s + 1))².
+//
+// Input 2 of rubi, neon, capa and sustrato is the same lamp: 1.5 + 4 exp(-((λ - 800) / 400)²).
 #pragma once
 
 #include <cstdint>
@@ -137,7 +144,11 @@ class NeonSample : public Sample {
 
 class FilmSample : public Sample {
   public:
+    // The film without dispersion on a substrate of index 1.5.
     FilmSample(double thickness_um, double index, double gap_ev);
+    // n(λ) = index + dispersion_nm2 / λ², on a substrate of index `substrate`.
+    FilmSample(double thickness_um, double index, double dispersion_nm2, double substrate,
+               double gap_ev);
     double light(const SweepPoint& at) const override;
     double reference(const SweepPoint& at) const override;
     double noise(const SweepPoint& at) const override;
@@ -145,11 +156,25 @@ class FilmSample : public Sample {
     // The truth that an analysis of the scan can be checked against.
     double absorption_cm(double wavelength_nm) const;  // α, cm⁻¹
     double transmittance(double wavelength_nm) const;  // T, 0..1
+    double index(double wavelength_nm) const;          // n(λ)
 
     static constexpr double kSubstrateIndex = 1.5;
 
   private:
-    double thickness_um_, index_, gap_ev_;
+    double thickness_um_, index_, dispersion_nm2_ = 0, substrate_ = kSubstrateIndex, gap_ev_;
+};
+
+class SubstrateSample : public Sample {
+  public:
+    explicit SubstrateSample(double index);
+    double light(const SweepPoint& at) const override;
+    double reference(const SweepPoint& at) const override;
+    double noise(const SweepPoint& at) const override;
+
+    double transmittance() const;  // 2 s / (s² + 1)
+
+  private:
+    double index_;
 };
 
 }  // namespace lumo

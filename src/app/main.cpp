@@ -80,6 +80,7 @@ void usage() {
            "                          rubi    fotoluminiscencia del rubí (líneas R1 y R2)\n"
            "                          neon    lámpara de calibración de neón\n"
            "                          capa    transmisión de una capa fina semiconductora\n"
+           "                          sustrato  el sustrato de la capa, sin ella\n"
            "                          lineas  fondo con líneas inventadas\n"
            "  --hpib BUS            bus HP-IB (si no: LUMO_HPIB; por omisión simulado):\n"
            "                          prologix:EQUIPO[:PUERTO]  adaptador GPIB-Ethernet\n"
@@ -114,6 +115,9 @@ void usage() {
            "  LUMO_ESPESOR   espesor de la capa, µm (más de 0, hasta 1000; 2)\n"
            "  LUMO_INDICE    índice de refracción de la capa (1 a 10; 3.5)\n"
            "  LUMO_GAP       gap de la capa, eV (0.1 a 10; 1.42)\n"
+           "  LUMO_INDICE_B  dispersión de la capa: n = LUMO_INDICE + B/λ², B en nm²\n"
+           "                 (0 a 1000000; 0)\n"
+           "  LUMO_SUSTRATO  índice del sustrato de la capa y del sustrato solo (1 a 4; 1.52)\n"
            "Cada punto de un barrido se guarda al medirse en\n"
            "$XDG_STATE_HOME/lumo/barrido.diario (si no: ~/.local/state/lumo); si el\n"
            "programa se cierra sin salvar el espectro, al arrancar ofrece recuperarlo.\n";

@@ -14,9 +14,17 @@
 // its mean spacing and mean wavelength do not match and it reads low: 3 % for a 2 um film of
 // index 2.4 marked over 400-1000 nm. Its result stays as the laboratory knows it; beside it
 // the thickness from the fringe orders, with no such bias:
-//   sort the M maxima by wavelength and fit 1 / lambda_k = a + b k (k = 0, 1 ...) by least
-//   squares; d = 1 / (2 n |b|), sigma_d = d sigma_b / |b|, sigma_b the slope's standard error
-//   from the residuals (M - 2 degrees of freedom).
+//   sort the M maxima by wavelength and fit f_k = a + b k (k = 0, 1 ...) by weighted least
+//   squares, f = n(λ) / λ; d = 1 / (2 |b|), sigma_d = d sigma_b / |b|, sigma_b the slope's
+//   standard error from the weighted residuals (M - 2 degrees of freedom).
+// The index may disperse, n(λ) = A + B / λ² (A the index typed, B the dispersion, nm²; B = 0
+// gives f = A / λ): 2 n(λ) d / λ = m makes f linear in the order with slope 1 / (2 d)
+// whatever B is, whereas with n taken constant the fringe spacing measures d times the group
+// index n - λ dn/dλ, not n, and the thickness reads high by their ratio (11 % for a 2 µm film
+// of n = 2.3 + 4·10⁴ nm²/λ² over 400-1000 nm).
+// The weights: a maximum is marked with an error in λ of about the same size everywhere, which
+// is an error in 1/λ of σ_λ / λ² and in f of (A + 3 B / λ²) σ_λ / λ², so each maximum weighs
+// λ⁴ / (A + 3 B / λ²)²: the long-wavelength maxima, whose 1/λ the click fixes best, count more.
 // It assumes that the maxima are neighbouring orders: every fringe of the range marked, none
 // skipped.
 #pragma once
@@ -58,16 +66,18 @@ struct OrderThickness {
     int maxima = 0;
 };
 
-// Nothing under 3 maxima, for an index that is not above 0, or when a wavelength is not above
-// 0 or two maxima share one (they cannot be neighbouring orders).
+// Nothing under 3 maxima, for an index that is not above 0, a dispersion that leaves n or the
+// group index n + 2 B / λ² not positive at a maximum, or when a wavelength is not above 0 or
+// two maxima share one (they cannot be neighbouring orders).
 std::optional<OrderThickness> thickness_from_orders(const EntryArray& lon_maximos, int count,
-                                                    double indice);
+                                                    double indice, double dispersion_nm2 = 0);
 
 // "Grosor por órdenes de interferencia: X ± σ µm (M máximos)": σ to two significant digits and
-// X to the same decimals.
-std::string order_thickness_text(const OrderThickness& t);
+// X to the same decimals; with a dispersion, "(M máximos, n = A + B/λ²)" closes the line.
+std::string order_thickness_text(const OrderThickness& t, bool dispersion = false);
 
 // The result box: the laboratory's line and, when there is one, the line of the orders under it.
-std::string thickness_message(float grosor, const std::optional<OrderThickness>& orders);
+std::string thickness_message(float grosor, const std::optional<OrderThickness>& orders,
+                              bool dispersion = false);
 
 }  // namespace lumo

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "absorption/edge_fit.h"
 #include "files/number_text.h"
 #include "plot/axes.h"
 #include "ui/messages.h"
@@ -10,7 +11,8 @@ namespace lumo {
 
 namespace {
 
-constexpr int kColourFit = 12;  // light red
+constexpr int kColourFit = 12;   // light red
+constexpr int kColourEdge = 10;  // light green: the edge fit
 
 struct Member {
     const char* form;
@@ -47,6 +49,12 @@ const Member& member(EdgeKind k) {
 
 const char* const kSinRecta =
     "Dibujar primero con el ratón una recta cuyos extremos limiten los puntos del ajuste.";
+const char* const kSinGrosor =
+    "El ajuste del borde necesita el grosor de la muestra (Grosor, en micras), con el que pesa "
+    "cada punto por su transmitancia: calcular antes el coeficiente de absorción con él.";
+const char* const kBordeSinAjuste =
+    "El ajuste del borde no ha convergido: marcar con una recta el borde, desde donde la muestra "
+    "empieza a absorber hasta donde la transmitancia se pierde en el ruido, y repetir (";
 const char* const kPocosPuntos =
     "El ajuste necesita al menos 3 puntos entre los extremos de la recta y una pendiente "
     "distinta de 0.";
@@ -92,6 +100,9 @@ void BandEdgeWindow::declare(EdgeKind kind) {
     }
     // Under the plot, right of the x-axis name.
     add(text_box("Text_Corte", {6000, 6240, 3495, 285}));
+    if (kind != EdgeKind::Log)
+        add(button("Bot_Borde", "Ajuste del borde (Tauc + Urbach)", {120, 6150, 3360, 330}))
+            .on_click = [this] { Ajuste_Borde_Click(); };
     auto on = [this](void (BandEdgeWindow::*h)()) { return [this, h] { (this->*h)(); }; };
     menu().push_back(submenu(m.fichero, "Fichero",
                              {item(m.imprimir, "Imprimir", on(&BandEdgeWindow::Imprimir_Click)),
@@ -219,6 +230,48 @@ void BandEdgeWindow::Ajuste_Recta_Click() {
     } catch (const RunError&) {
         // The line lies beyond any canvas: the numbers stand without it.
     }
+}
+
+void BandEdgeWindow::Ajuste_Borde_Click() {
+    const double p = kind_ == EdgeKind::Cuadrado ? kEdgeDirect : kEdgeIndirect;
+    const double d_um = ws_.Grosor;
+    if (!(d_um > 0)) {
+        show_message(ws_, pf_.prompter, kTituloAviso, kSinGrosor);
+        return;
+    }
+    const double span = ws_.Ener_Max - ws_.Ener_Min;
+    const std::vector<int> points = line_done_
+                                        ? points_between(ws_, ws_.Ener_Min + X1_Recta * span / 500,
+                                                         ws_.Ener_Min + X2_Recta * span / 500)
+                                        : proposed_edge_points(ws_, d_um);
+    const EdgeFitResult r = fit_absorption_edge(edge_fit_request(ws_, points, d_um, p));
+    if (!r.converged) {
+        show_message(ws_, pf_.prompter, kTituloAviso,
+                     std::string(kBordeSinAjuste) + std::to_string(r.points) + " puntos).");
+        return;
+    }
+    const std::vector<std::string> lines = edge_fit_lines(r, p);
+    std::string one_line, box;
+    for (const std::string& l : lines) {
+        one_line += (one_line.empty() ? "" : "  ") + l;
+        box += (box.empty() ? "" : "\n") + l;
+    }
+    control("Text_Corte").text = one_line;
+    if (has_scale()) {
+        ScopedPen pen(plot(), 2, palette(kColourEdge));
+        try {
+            const CanvasScale sx(ws_.Ener_Min, ws_.Ener_Max), sy(0, top());
+            for (int i = static_cast<int>(ws_.Alfa_Inicio); i <= ws_.Alfa_Fin; ++i) {
+                const double e = ws_.Energia(i);
+                if (e < r.energy_min || e > r.energy_max) continue;
+                const double a = edge_alpha(e, r.gap_ev, r.urbach_ev, r.strength, p);
+                plot().dot(sx(e), sy(kind_ == EdgeKind::Cuadrado ? a * a : std::sqrt(a)));
+            }
+        } catch (const RunError&) {
+            // A point of the curve beyond any canvas: the numbers stand without it.
+        }
+    }
+    show_message(ws_, pf_.prompter, kTituloResultado, box);
 }
 
 void BandEdgeWindow::Imprimir_Click() {

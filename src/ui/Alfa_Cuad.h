@@ -35,6 +35,11 @@ class BandEdgeWindow : public Form {
     void Imprimir_Click();
     void Cerrar_Click();
     void Ajuste_Recta_Click();
+    // "Ajuste del borde (Tauc + Urbach)" (α² and α^½ only): the whole edge fitted
+    // (absorption/edge_fit.h) over the points between the ends of the last line, or without a
+    // line over the range Lumo proposes; the result in Text_Corte and a "RESULTADO" box, the
+    // fitted curve drawn in light green.
+    void Ajuste_Borde_Click();
 
   private:
     void declare(EdgeKind kind);

@@ -2,7 +2,8 @@
 // closes the dialog; its caller then runs Calcular_Grosor_Maximos, which takes the typed
 // index into Indice_Refraccion and computes the sample's thickness from the maxima of the
 // run: the result goes into Grosor and a "RESULTADO" box, which from 3 maxima on also gives
-// the thickness from the fringe orders (sample/thickness.h) on a line of its own. (The calculation
+// the thickness from the fringe orders (sample/thickness.h) on a line of its own, with the film's
+// dispersion B when one is typed in Text_B (empty: none). (The calculation
 // waits until the dialog is off the screen, so that the result box does not stand over a dialog
 // that is already done with.) A calculation that cannot be made (fewer than two maxima, maxima
 // without spacing, an index of 0 or below) is reported by the dialog's

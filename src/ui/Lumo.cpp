@@ -275,6 +275,7 @@ void Lumo::declare_menu() {
                                         item("Muestra_Salvar_Max", "Salvar Máximos"),
                                     }),
                             item("Muestra_Calc_Grosor", "Calcular grosor"),
+                            item("Muestra_Pelicula", "Película sobre sustrato"),
                             submenu("Muestra_Siguepicos", "Seguimiento de picos",
                                     {
                                         item("Acumula_Picos", "Acumular"),

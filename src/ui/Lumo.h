@@ -20,6 +20,7 @@
 #include "acquisition/instruments.h"
 #include "acquisition/journal_file.h"
 #include "acquisition/scan.h"
+#include "film/film_session.h"
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "pressure/ruby_reading.h"
@@ -232,6 +233,8 @@ class Lumo : public Form {
     void Salvar_Picos_Click();
     void Escribir_Maximos();
     void Escribir_Picos_Seguidos();
+    // "Película sobre sustrato": the envelope method in the window Pelicula (Lumo_Pelicula.cpp).
+    void Muestra_Pelicula_Click();
     // --- end of sample analysis ----------------------------------------------
 
     // --- History of changes (Lumo_Edicion.cpp) --------------------------------
@@ -319,6 +322,8 @@ class Lumo : public Form {
     // lasts for the session.
     std::unique_ptr<Calcpres> calcpres_, retired_calcpres_;
     RubySettings ruby_settings_;
+    // The film window's extremes and choices, kept while the same spectrum is on screen.
+    FilmSession film_session_;
 };
 
 }  // namespace lumo

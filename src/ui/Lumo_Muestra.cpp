@@ -50,6 +50,7 @@ void Lumo::wire_sample_menu() {
     on_menu("Muestra_Acum_Max", [this] { Muestra_Acum_Max_Click(); });
     on_menu("Muestra_Salvar_Max", [this] { Muestra_Salvar_Max_Click(); });
     on_menu("Muestra_Calc_Grosor", [this] { Muestra_Calc_Grosor_Click(); });
+    on_menu("Muestra_Pelicula", [this] { Muestra_Pelicula_Click(); });
     on_menu("Acumula_Picos", [this] { Acumula_Picos_Click(); });
     on_menu("Salvar_Picos", [this] { Salvar_Picos_Click(); });
     control("Bot_Acumula").on_click = [this] { Bot_Acumula_Click(); };

@@ -100,9 +100,13 @@ TEST(FilmSample, FringeMaximaFollowThicknessAndIndexAndTheEdgeAbsorbs) {
 // monochromator stands.
 TEST(Samples, EveryValueIsFiniteAndTheReferencePositive) {
     const std::vector<std::shared_ptr<const Sample>> samples = {
-        std::make_shared<LinesSample>(3), std::make_shared<RubySample>(150),
-        std::make_shared<NeonSample>(), std::make_shared<FilmSample>(0.001, 1, 0.1),
-        std::make_shared<FilmSample>(1000, 10, 10)};
+        std::make_shared<LinesSample>(3),
+        std::make_shared<RubySample>(150),
+        std::make_shared<NeonSample>(),
+        std::make_shared<FilmSample>(0.001, 1, 0.1),
+        std::make_shared<FilmSample>(1000, 10, 10),
+        std::make_shared<FilmSample>(5, 3.5, 1e6, 4, 1.42),
+        std::make_shared<SubstrateSample>(1)};
     const double places[] = {-1e6, -1, 0, 1e-9, 0.5, 300, 694.25, 1e4, 1e9};
     for (const auto& sample : samples) {
         for (double x : places) {
@@ -153,7 +157,7 @@ TEST(SampleSettings, ReadFromTheCommandLineAndTheEnvironment) {
          0,
          0,
          0,
-         "muestra desconocida \"cuarzo\"; las muestras son: rubi, neon, capa y lineas"},
+         "muestra desconocida \"cuarzo\"; las muestras son: rubi, neon, capa, sustrato y lineas"},
         {{"--muestra"}, {}, "", 0, 0, 0, 0, "--muestra necesita el nombre de una muestra"},
         {{},
          {{"LUMO_PRESION", "10 GPa"}},
@@ -214,6 +218,71 @@ TEST(SampleSettings, ReadFromTheCommandLineAndTheEnvironment) {
     }
 }
 
+TEST(SampleSettings, TheFilmsDispersionAndSubstrate) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> env;
+        double indice_b, sustrato;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, 0, 1.52, ""},
+        {{{"LUMO_INDICE_B", "4E4"}, {"LUMO_SUSTRATO", "1.46"}}, 4e4, 1.46, ""},
+        {{{"LUMO_INDICE_B", "-1"}},
+         0,
+         0,
+         "LUMO_INDICE_B debe ser un número entre 0 y 1000000 nm² (vale \"-1\")"},
+        {{{"LUMO_SUSTRATO", ".9"}},
+         0,
+         0,
+         "LUMO_SUSTRATO debe ser un número entre 1 y 4 (vale \".9\")"},
+        {{{"LUMO_SUSTRATO", "1,5"}},
+         0,
+         0,
+         "LUMO_SUSTRATO debe ser un número entre 1 y 4 (vale \"1,5\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const SampleSettingsResult r =
+            resolve_sample_settings({"--muestra", "capa"}, [&c](const char* name) -> const char* {
+                for (const auto& [key, value] : c.env)
+                    if (std::string(key) == name) return value;
+                return nullptr;
+            });
+        EXPECT_EQ(r.error, c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(r.settings.indice_b_nm2, c.indice_b);
+        EXPECT_EQ(r.settings.sustrato, c.sustrato);
+    }
+}
+
+TEST(FilmSample, ADispersiveFilmOnItsSubstrateAndTheBareSubstrate) {
+    // n(λ) = 2.3 + 4·10⁴/λ² on s = 1.46: maxima where 2 n(λ) d / λ is whole, touching the bare
+    // substrate's 2 s / (s² + 1); the film without dispersion is the one it always was.
+    const FilmSample film(2.0, 2.3, 4e4, 1.46, 3.0);
+    EXPECT_NEAR(film.index(1000), 2.34, 1e-12);
+    const double ts = 2 * 1.46 / (1.46 * 1.46 + 1);
+    for (int m = 5; m <= 9; ++m) {
+        // 2 (2.3 + 4e4/λ²) 2000 / λ = m, solved by Newton's method from 2 · 2.3 · 2000 / m.
+        double l = 9200.0 / m;
+        for (int k = 0; k < 50; ++k) {
+            const double f = 4000 * (2.3 + 4e4 / (l * l)) / l - m;
+            const double df = -4000 * (2.3 + 3 * 4e4 / (l * l)) / (l * l);
+            l -= f / df;
+        }
+        SCOPED_TRACE(l);
+        EXPECT_NEAR(film.transmittance(l), ts, 1e-9);
+        const auto t = [&film](double x) { return film.transmittance(x); };
+        EXPECT_NEAR(peak_of(t, l - 5, l + 5), l, 0.01);
+    }
+    EXPECT_EQ(FilmSample(2.0, 3.5, 1.42).transmittance(1100),
+              FilmSample(2.0, 3.5, 0, 1.5, 1.42).transmittance(1100));
+    const SubstrateSample bare(1.52);
+    EXPECT_NEAR(bare.transmittance(), 0.918318028032866119, 1e-15);  // 3.04 / 3.3104
+    const SweepPoint at = at_nm(700);
+    EXPECT_DOUBLE_EQ(bare.light(at) / bare.reference(at), bare.transmittance());
+    EXPECT_DOUBLE_EQ(bare.noise(at), 0.01 * bare.reference(at));
+}
+
 TEST(SampleSettings, EachNameMakesItsSample) {
     SampleSettings s;
     s.name = "rubi";
@@ -225,6 +294,11 @@ TEST(SampleSettings, EachNameMakesItsSample) {
     EXPECT_NE(std::dynamic_pointer_cast<const NeonSample>(make_sample(s)), nullptr);
     s.name = "capa";
     EXPECT_NE(std::dynamic_pointer_cast<const FilmSample>(make_sample(s)), nullptr);
+    s.name = "sustrato";
+    s.sustrato = 1.46;
+    const auto bare = std::dynamic_pointer_cast<const SubstrateSample>(make_sample(s));
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NEAR(bare->transmittance(), 2 * 1.46 / (1.46 * 1.46 + 1), 1e-15);
     s.name = "lineas";
     EXPECT_NE(std::dynamic_pointer_cast<const LinesSample>(make_sample(s)), nullptr);
 }

@@ -105,34 +105,51 @@ TEST(ThicknessText, TheResultBoxReadsInMicrometres) {
     EXPECT_EQ(thickness_message(2.835f), "Grosor de la muestra:  2.835 micras");
 }
 
-// Expected values from numpy.polyfit of 1 / lambda on the order, the maxima taken as 32-bit
-// floats as the table keeps them.
-TEST(ThicknessFromOrders, FitsOneOverLambdaAgainstTheOrder) {
+// Expected values from numpy.polyfit of f = n(λ)/λ on the order with the weights
+// w = 1 / ((A + 3 B/λ²) / λ²)² (numpy's w= is √w), σ of the slope from cov='unscaled' times
+// Σ w r² / (M - 2); the maxima taken as 32-bit floats as the table keeps them:
+//   l = np.sort(np.float32(maxima).astype(float)); u = 1/l; f = (A + B*u*u)*u
+//   w = 1/((A + 3*B*u*u)*u*u)**2; k = np.arange(len(l))
+//   (b, a), cov = np.polyfit(k, f, 1, w=np.sqrt(w), cov='unscaled')
+//   d = 1/(2*abs(b))/1000; sigma = d*sqrt(cov[0,0]*sum(w*(f-a-b*k)**2)/(len(l)-2))/abs(b)
+TEST(ThicknessFromOrders, FitsTheOrderWeighingEachMaximumByItsErrorInOneOverLambda) {
+    // 2 n(λ) d / λ = m for m = 24 down to 10 with n = 2.3 + 4·10⁴ nm²/λ², d = 2 µm, found
+    // with scipy.optimize.brentq and kept as 32-bit floats: a dispersive film over 400-1000 nm.
+    const EntryArray dispersive =
+        maxima({938.17816f, 856.20502f, 788.13215f, 730.74115f, 681.73309f, 639.42212f, 602.54376f,
+                570.13129f, 541.43311f, 515.85584f, 492.92517f, 472.25726f, 453.53833f, 436.50943f,
+                420.95496f});
     struct Case {
         const char* what;
         EntryArray lon;
         int count;
-        double indice;
+        double indice, dispersion;
         double grosor, sigma;
     };
     const Case cases[] = {
-        {"evenly spaced in wavelength", maxima({600, 620, 640, 660}), 4, 3.5, 2.8291418200674223,
-         0.056842035444671916},
-        {"marked towards shorter wavelengths", maxima({660, 640, 620, 600}), 4, 3.5,
-         2.8291418200674223, 0.056842035444671916},
-        {"marked in any order", maxima({521, 500, 533, 510}), 4, 2, 6.05501792433443,
-         0.09277215548470227},
-        {"three maxima", maxima({633.2f, 621.9f, 611}), 3, 2.6, 6.702789236373698,
-         0.0006718619197172226},
+        {"evenly spaced in wavelength", maxima({600, 620, 640, 660}), 4, 3.5, 0, 2.838318059655204,
+         0.05717479450176386},
+        {"marked towards shorter wavelengths", maxima({660, 640, 620, 600}), 4, 3.5, 0,
+         2.838318059655204, 0.05717479450176386},
+        {"marked in any order", maxima({521, 500, 533, 510}), 4, 2, 0, 6.045088352423241,
+         0.09215892229756065},
+        {"three maxima", maxima({633.2f, 621.9f, 611}), 3, 2.6, 0, 6.702761560661127,
+         0.0006717111045988843},
         // 2 n d / lambda = m for m = 23 down to 10: a 2 um film of index 2.4 over 400-1000 nm,
         // where the laboratory's formula reads 3 % low.
         {"the fringes of a 2 um film",
          maxima({417.3913f, 436.3636f, 457.1429f, 480, 505.2632f, 533.3333f, 564.7059f, 600, 640,
                  685.7143f, 738.4615f, 800, 872.7273f, 960}),
-         14, 2.4, 2.0, 0},
+         14, 2.4, 0, 2.0, 0},
+        // With its dispersion the film comes back; taken as n = 2.3 it reads 13 % high, many σ
+        // off: the spacing measures the group index.
+        {"a dispersive film given its B", dispersive, 15, 2.3, 4e4, 2.0, 0},
+        {"a dispersive film taken as n = 2.3", dispersive, 15, 2.3, 0, 2.2686623540316937,
+         0.017201971727871804},
     };
     for (const auto& c : cases) {
-        const std::optional<OrderThickness> t = thickness_from_orders(c.lon, c.count, c.indice);
+        const std::optional<OrderThickness> t =
+            thickness_from_orders(c.lon, c.count, c.indice, c.dispersion);
         ASSERT_TRUE(t) << c.what;
         EXPECT_NEAR(t->grosor_um, c.grosor, 1e-6 * c.grosor) << c.what;
         EXPECT_NEAR(t->sigma_um, c.sigma, 1e-6 * c.grosor) << c.what;
@@ -157,6 +174,11 @@ TEST(ThicknessFromOrders, NeedsThreeDistinctMaximaAndAPositiveIndex) {
     };
     for (const auto& c : cases)
         EXPECT_FALSE(thickness_from_orders(c.lon, c.count, c.indice)) << c.what;
+    // A dispersion that makes the index (or the group index) negative at a maximum: -4·10⁵
+    // nm² at 600 nm takes 1.11 from 1.5 (n > 0) but 3.33 from it in n + 2 B/λ².
+    EXPECT_FALSE(thickness_from_orders(maxima({600, 620, 640}), 3, 1.5, -4e5));
+    EXPECT_FALSE(thickness_from_orders(maxima({600, 620, 640}), 3, 1.5, -1e6));
+    EXPECT_TRUE(thickness_from_orders(maxima({600, 620, 640}), 3, 1.5, -1e5));
 }
 
 TEST(ThicknessFromOrders, TheLineGivesSigmaToTwoDigitsAndTheThicknessToTheSameDecimals) {
@@ -179,6 +201,9 @@ TEST(ThicknessFromOrders, TheLineGivesSigmaToTwoDigitsAndTheThicknessToTheSameDe
               "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.829 ± "
               "0.057 µm (4 máximos)");
     EXPECT_EQ(thickness_message(2.835f, std::nullopt), "Grosor de la muestra:  2.835 micras");
+    EXPECT_EQ(thickness_message(2.835f, OrderThickness{2.0001, 0.0012, 15}, true),
+              "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.0001 "
+              "± 0.0012 µm (15 máximos, n = A + B/λ²)");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // monochromator, which sweeps the scan's range on the fake clock.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,10 +26,10 @@ inline SimulatedCardDriver::Options card_options(std::shared_ptr<const Sample> s
 }
 
 struct JournalWindow {
-    // `sample`: nullptr for "lineas" from seed 1.
+    // `sample`: nullptr for "lineas" from seed 1. `seed`: of the instruments' noise.
     explicit JournalWindow(std::string journal_dir, std::shared_ptr<const Sample> sample = nullptr,
-                           bool load = true)
-        : hpib(SimulatedHpib::Options{.seed = 1, .sample = sample}),
+                           bool load = true, std::uint32_t seed = 1)
+        : hpib(SimulatedHpib::Options{.seed = seed, .sample = sample}),
           card(card_options(sample)),
           lumo(*workspace, fake.platform, Instruments{hpib, card},
                journal_settings(std::move(journal_dir))) {

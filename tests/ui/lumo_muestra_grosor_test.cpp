@@ -77,24 +77,25 @@ std::vector<double> fringe_tops(const Workspace& ws, const Film& f) {
     return tops;
 }
 
-// 1 / lambda against the order by least squares, from the plain sums: d and sigma_d in um.
+// 1 / lambda against the order by least squares, each maximum weighing λ⁴ (the click's error
+// in λ is an error in 1/λ of σ_λ / λ²), from the plain weighted sums: d and sigma_d in um.
 void order_fit(const std::vector<float>& marked, double index, double& d, double& sigma) {
     std::vector<double> l(marked.begin(), marked.end());
     std::sort(l.begin(), l.end());
     const double m = static_cast<double>(l.size());
-    double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+    double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (std::size_t k = 0; k < l.size(); ++k) {
-        const double x = static_cast<double>(k), y = 1 / l[k];
-        sx += x, sy += y, sxx += x * x, sxy += x * y, syy += y * y;
+        const double x = static_cast<double>(k), y = 1 / l[k], w = std::pow(l[k], 4);
+        sw += w, sx += w * x, sy += w * y, sxx += w * x * x, sxy += w * x * y;
     }
-    const double b = (m * sxy - sx * sy) / (m * sxx - sx * sx);
-    const double a = (sy - b * sx) / m;
+    const double b = (sw * sxy - sx * sy) / (sw * sxx - sx * sx);
+    const double a = (sy - b * sx) / sw;
     double ssr = 0;
     for (std::size_t k = 0; k < l.size(); ++k) {
         const double r = 1 / l[k] - a - b * static_cast<double>(k);
-        ssr += r * r;
+        ssr += std::pow(l[k], 4) * r * r;
     }
-    const double sigma_b = std::sqrt(ssr / (m - 2) / (sxx - sx * sx / m));
+    const double sigma_b = std::sqrt(ssr / (m - 2) / (sxx - sx * sx / sw));
     d = 1 / (2 * index * std::fabs(b)) / 1000;
     sigma = d * sigma_b / std::fabs(b);
 }

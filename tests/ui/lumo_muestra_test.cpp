@@ -216,7 +216,7 @@ TEST(ThicknessRun, EndsInIndFrmAndShowsTheResult) {
          "3.5",
          2.835f,
          "RESULTADO",
-         "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.829 ± 0.057 "
+         "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.838 ± 0.057 "
          "µm (4 máximos)",
          3.5},
         {"uneven fringes",
@@ -225,7 +225,7 @@ TEST(ThicknessRun, EndsInIndFrmAndShowsTheResult) {
          "2",
          6.051273f,
          "RESULTADO",
-         "Grosor de la muestra:  6.051 micras\nGrosor por órdenes de interferencia: 6.055 ± 0.093 "
+         "Grosor de la muestra:  6.051 micras\nGrosor por órdenes de interferencia: 6.045 ± 0.092 "
          "µm (4 máximos)",
          2},
         {"marked downwards",
@@ -234,7 +234,7 @@ TEST(ThicknessRun, EndsInIndFrmAndShowsTheResult) {
          "3.5",
          2.835f,
          "RESULTADO",
-         "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.829 ± 0.057 "
+         "Grosor de la muestra:  2.835 micras\nGrosor por órdenes de interferencia: 2.838 ± 0.057 "
          "µm (4 máximos)",
          3.5},
         {"three fringes",
@@ -243,7 +243,7 @@ TEST(ThicknessRun, EndsInIndFrmAndShowsTheResult) {
          "2.6 ",
          6.703487f,
          "RESULTADO",
-         "Grosor de la muestra:  6.703 micras\nGrosor por órdenes de interferencia: 6.70279 ± "
+         "Grosor de la muestra:  6.703 micras\nGrosor por órdenes de interferencia: 6.70276 ± "
          "0.00067 µm (3 máximos)",
          2.6},
         {"one maximum",
