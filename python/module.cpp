@@ -16,4 +16,5 @@ PYBIND11_MODULE(lumo, m) {
     lp::bind_acquisition(m);
     lp::bind_absorption(m);
     lp::bind_pressure(m);
+    lp::bind_calibration(m);
 }

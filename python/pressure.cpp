@@ -11,9 +11,7 @@
 
 namespace lumo::python {
 
-namespace {
-
-RubyScale scale_of(const std::string& name) {
+RubyScale ruby_scale_of(const std::string& name) {
     if (name == "laboratory") return RubyScale::Laboratorio;
     if (name == "mao1986") return RubyScale::Mao1986;
     if (name == "dewaele2008") return RubyScale::Dewaele2008;
@@ -23,18 +21,15 @@ RubyScale scale_of(const std::string& name) {
         name + "\"");
 }
 
-}  // namespace
-
 void bind_pressure(py::module_& m) {
     m.def(
         "ruby_pressure",
         [](double ruby_nm, const std::optional<double>& neon_nm, const std::string& scale,
            const std::optional<double>& lambda0_nm, const std::optional<double>& temperature_k) {
             RubySettings settings;
-            settings.scale = scale_of(scale);
+            settings.scale = ruby_scale_of(scale);
             if (lambda0_nm) {
-                if (!(*lambda0_nm > 0))
-                    refuse("λ0 debe ser una longitud de onda positiva (nm).");
+                if (!(*lambda0_nm > 0)) refuse("λ0 debe ser una longitud de onda positiva (nm).");
                 settings.lambda0 = lambda0_nm;
             }
             if (temperature_k) {
@@ -42,7 +37,8 @@ void bind_pressure(py::module_& m) {
                     refuse("La temperatura debe estar entre 0 y 900 K.");
                 settings.kelvin = temperature_k;
             }
-            const auto p = ruby_pressure(settings, neon_nm.has_value(), ruby_nm, neon_nm.value_or(0));
+            const auto p =
+                ruby_pressure(settings, neon_nm.has_value(), ruby_nm, neon_nm.value_or(0));
             if (!p) refuse("La escala no da ninguna presión para esta longitud de onda del rubí.");
             return static_cast<double>(*p);
         },

@@ -2,8 +2,10 @@
 // setting of the installation kept out of the configuration file lumo.ini, whose
 // three-number form the laboratory's files share.
 //
-//   --muestra NAME (or --muestra=NAME), else LUMO_MUESTRA: rubi, neon, capa or
-//                      lineas; lineas when neither is given
+//   --muestra NAME (or --muestra=NAME), else LUMO_MUESTRA: rubi, neon, capa,
+//                      lineas, rubilorentz (the ruby's lines without the instrument
+//                      function) or rubineon (the ruby with the neon lamp); lineas
+//                      when neither is given
 //   LUMO_PRESION       pressure on the ruby, GPa, 0..150 (0)
 //   LUMO_ESPESOR       thickness of the film, µm, above 0 and up to 1000 (2)
 //   LUMO_INDICE        refractive index of the film, 1..10 (3.5)

@@ -48,7 +48,9 @@ const char* const kRefusedWhileScanning[] = {
     "RestaX", "RestaY", "RestaZ", "DesplazaIzquierda", "DesplazaDerecha", "Menu_InvertirX",
     "Grafica_Interpolar",
     // the absorption calculation rescales the spectrum
-    "Absorcion_Calcular"};
+    "Absorcion_Calcular",
+    // a calibration changes the range on screen
+    "Calib_Aplicar"};
 
 bool refused_while_scanning(std::string_view name) {
     for (const char* n : kRefusedWhileScanning)
@@ -242,6 +244,12 @@ void Lumo::declare_menu() {
                                     }),
                             item("Ver_presion", "Ver grafica presión"),
                         }));
+    m.push_back(submenu("Menu_Calibracion", "Calibración",
+                        {
+                            item("Calib_Neon", "Calibrar con lámpara de neón"),
+                            item("Calib_Aplicar", "Aplicar al espectro en pantalla"),
+                            item("Calib_Quitar", "Quitar la calibración"),
+                        }));
     wire_window_menu();
     wire_scan_menu();
     wire_file_menu();
@@ -252,6 +260,7 @@ void Lumo::declare_menu() {
     wire_sample_menu();
     wire_absorption_menu();
     wire_pressure_menu();
+    wire_calibration_menu();
     // The usual shortcuts (shown beside the captions); the letters that Alt takes are given
     // to every entry when the window loads (assign_mnemonics).
     for (const auto& [name, keys] : kShortcuts) menu_item(name).shortcut = keys;
@@ -301,6 +310,7 @@ void Lumo::Form_Load() {
     caption = "Adquisición de espectros";
     Graf_Espectro_Paint();
     Leer_Configuracion(ws_, settings_.ini_path);
+    load_calibration();
     Dibujar_Ejes();
     ws_.Datos_Info(12) = date_stamp(pf_.clock.short_date(), pf_.clock.time_of_day());
     // The scan timer Reloj stays off with its design interval until a scan.

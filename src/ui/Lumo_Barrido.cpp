@@ -90,6 +90,7 @@ void Lumo::Menu_Lanzar_Click() {
     if (!scan_can_start(c)) return;
     if (!Comprobar_Salvado()) return;
     end_zoom();
+    calibrate_scan();
     if (!start_scan(c)) return;
     // From the start of the sweep every stored point is kept on disk; the journal of
     // the scan before is replaced, as the user chose a new scan.
@@ -155,6 +156,7 @@ void Lumo::show_scan_status(const std::string& text) {
     if (!journal_.failure().empty()) line.caption += " · " + no_backup_text(journal_.failure());
     if (!instrument_notice_.empty())
         line.caption += (line.caption.empty() ? "" : " · ") + instrument_notice_;
+    if (calibracion_) line.caption += (line.caption.empty() ? "" : " · ") + calibration_notice();
 }
 
 void Lumo::set_instrument_notice(const std::string& text) {
@@ -172,7 +174,7 @@ void Lumo::discard_scan_journal() {
 void Lumo::scan_spectrum_replaced() {
     if (!scan_on_screen_) return;
     scan_on_screen_ = false;
-    control("Barra_Estado").caption.clear();  // it described the scan, no longer on screen
+    show_scan_status("");  // it described the scan, no longer on screen
     // A finished scan was let go at the unsaved-spectrum guard (or saved before): its journal
     // goes. That of a stopped scan stays, as the points of a scan never saved.
     if (journal_.completed()) journal_.discard();
