@@ -44,7 +44,7 @@ bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::str
 Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& settings)
     : Form("Calcpres"), ws_(ws), pf_(platform), main_(main), settings_(settings) {
     caption = "Cálculo de la presión";
-    size = {0, 0, 6375, 6600};
+    size = {0, 0, 6375, 6870};
     const int w = 1215, h = 285;
     add(label("Label5", "Número de medida", {960, 120, 0, 0}));
     add(text_box("Text_NPresion", {4560, 120, w, h}));
@@ -78,12 +78,13 @@ Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& 
     // Two lines: the scale, λ0 and the temperature in force do not fit in one.
     add(label("Lab_Escala", "", {1080, 4920, 5175, 480}));
     // The ruby fitted by itself, and the neon offset taken from it.
-    add(button("Bot_Ajustar", "Ajustar R1 y R2", {1080, 5520, 2415, 375})).on_click = [this] {
+    add(button("Bot_Ajustar", "Ajustar R1 y R2", {1080, 5520, 2175, 375})).on_click = [this] {
         Bot_Ajustar_Click();
     };
-    add(button("Bot_Desplazamiento", "Tomar desplazamiento del neón", {3600, 5520, 2655, 375}))
+    add(button("Bot_Desplazamiento", "Tomar desplazamiento del neón", {3360, 5520, 2895, 375}))
         .on_click = [this] { Bot_Desplazamiento_Click(); };
-    add(label("Lab_Ajuste", "", {1080, 6000, 5175, 480}));
+    // Three lines: R1 (and the neon line), then the pressure in kbar and GPa with the scale.
+    add(label("Lab_Ajuste", "", {1080, 6000, 5175, 735}));
 
     std::vector<MenuItem> escalas;
     for (const auto& [name, scale] : kEscalas) {

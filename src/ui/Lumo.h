@@ -226,8 +226,8 @@ class Lumo : public Form {
     // Lanzar, before the sweep starts: the scan's range from the calibration in force
     // (calibration/scan_range.h).
     void calibrate_scan();
-    // What the status line says of the calibration: "Calibración neón 14/12/2025 en vigor"
-    // or "Sin calibración de longitud de onda".
+    // What the status line says of the calibration: "Calibración neón 14/12/2025 en vigor";
+    // empty when none is in force (the status line then says nothing of it).
     std::string calibration_notice() const;
     // "Tomar desplazamiento del neón" of Calcpres: keeps the offset with the calibration.
     // False (with its message shown) when it could not be written.
