@@ -49,9 +49,17 @@
 #include "operations/asc_workspace.h"
 #include "workspace/workspace.h"
 
+namespace lumo {
+enum class RubyScale;
+}
+
 namespace lumo::python {
 
 namespace py = pybind11;
+
+// The ruby scale a script names: "laboratory", "mao1986", "dewaele2008" or "ruby2020";
+// ValueError for any other.
+RubyScale ruby_scale_of(const std::string& name);
 
 // A file that could not be read or written: the run-time error, the path, and the line at
 // which reading stopped (0 when the file could not be opened, or for a write).
@@ -136,6 +144,7 @@ void bind_energy(py::module_& m);
 void bind_acquisition(py::module_& m);
 void bind_absorption(py::module_& m);
 void bind_pressure(py::module_& m);
+void bind_calibration(py::module_& m);
 void bind_film(py::module_& m);
 
 // Last in module.cpp: lumo.__version__, and the text signatures that let inspect.signature

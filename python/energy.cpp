@@ -43,14 +43,19 @@ Background background_of(const std::string& name) {
 double shape_of(const std::string& shape) {
     if (shape == "lorentz" || shape == "lorentzian") return kLorentziana;
     if (shape == "gauss" || shape == "gaussian") return kGaussiana;
-    throw py::value_error("shape must be \"lorentz\" or \"gauss\", not \"" + shape + "\"");
+    if (shape == "pseudo-voigt" || shape == "pseudovoigt") return kPseudoVoigt;
+    throw py::value_error("shape must be \"lorentz\", \"gauss\" or \"pseudo-voigt\", not \"" +
+                          shape + "\"");
 }
 
 // The energy window opened on the spectrum, its scale set to `range` ("Cambiar escala de
 // energías") or to the spectrum's own limits, the shape chosen and the peaks accumulated
 // in order ("Energía", "Anchura", "Acumular pico" for each).
 PeakWindow open_energy_window(Workspace& ws, const Spectrum& s, const std::string& shape,
-                              const std::vector<PeakTuple>& peaks, const EnergyRange& range) {
+                              const std::vector<PeakTuple>& peaks, const EnergyRange& range,
+                              const std::optional<std::vector<double>>& etas = std::nullopt) {
+    if (etas && etas->size() != peaks.size())
+        throw py::value_error("etas must give one mixing for each peak");
     spectrum_onto(ws, s);
     const auto limits = energy_limits(ws.Lon1, ws.Lon2);
     if (!limits && !range)
@@ -63,10 +68,12 @@ PeakWindow open_energy_window(Workspace& ws, const Spectrum& s, const std::strin
     ws.Ene_Sup = range ? range->second : limits->second;
     ws.Tipo_Pico = shape_of(shape);
     ws.Indice_Pico = 1;
-    for (const auto& [e0, a, w] : peaks) {
+    for (std::size_t k = 0; k < peaks.size(); ++k) {
+        const auto& [e0, a, w] = peaks[k];
         ws.Pico_Energia = e0;
         ws.Pico_Altura = a;
         ws.Pico_Anchura = to_float(w);
+        ws.Pico_Eta = etas ? (*etas)[k] : kEtaInicial;
         if (!Acumular_Pico(ws))
             refuse(
                 "La tabla de picos acumulados está llena (20 picos): este pico no se ha "
@@ -75,13 +82,16 @@ PeakWindow open_energy_window(Workspace& ws, const Spectrum& s, const std::strin
     return energy_peak_window(ws);
 }
 
-// The names of a request's parameters, in its order: "e0_k", "height_k", "width_k" of peak k
-// (from 1), then the background's: "bg_c" (constant), "bg_a", "bg_b" (linear a + b E),
+// The names of a request's parameters, in its order: "e0_k", "height_k", "width_k" (and
+// "eta_k" for the pseudo-Voigt) of peak k (from 1), then the background's: "bg_c" (constant), "bg_a", "bg_b" (linear a + b E),
 // "bg_b", "bg_c" (exponential b exp(-c E)).
-std::vector<std::string> parameter_names(std::size_t peaks, Background background) {
+std::vector<std::string> parameter_names(std::size_t peaks, Background background,
+                                         bool pseudo_voigt) {
     std::vector<std::string> names;
-    for (std::size_t k = 1; k <= peaks; ++k)
+    for (std::size_t k = 1; k <= peaks; ++k) {
         for (const char* p : {"e0_", "height_", "width_"}) names.push_back(p + std::to_string(k));
+        if (pseudo_voigt) names.push_back("eta_" + std::to_string(k));
+    }
     switch (background) {
         case Background::Constant:
             names.push_back("bg_c");
@@ -109,6 +119,7 @@ std::string background_text(const std::string& kind) {
 struct Refinement {
     std::string shape, background;  // as given: "lorentz", "gauss"; "none", "linear" ...
     std::size_t peaks = 0;
+    std::size_t per_peak = 3;  // E0, height, width, and η for the pseudo-Voigt
     std::vector<std::string> names;
     std::vector<double> init, values;  // widths as |w|
     std::vector<bool> fixed;
@@ -120,14 +131,14 @@ struct Refinement {
     std::string message;  // the "RESULTADO" text of the window
 
     std::size_t size() const { return names.size(); }
-    // Every third parameter from `first` over the peaks, or the background's.
-    std::vector<double> every_third(const std::vector<double>& v, std::size_t first) const {
+    // One parameter of every peak (0: E0, 1: height, 2: width, 3: η), or the background's.
+    std::vector<double> of_peaks(const std::vector<double>& v, std::size_t first) const {
         std::vector<double> out;
-        for (std::size_t k = 0; k < peaks; ++k) out.push_back(v[3 * k + first]);
+        for (std::size_t k = 0; k < peaks; ++k) out.push_back(v[per_peak * k + first]);
         return out;
     }
     std::vector<double> background_part(const std::vector<double>& v) const {
-        return {v.begin() + static_cast<std::ptrdiff_t>(3 * peaks), v.end()};
+        return {v.begin() + static_cast<std::ptrdiff_t>(per_peak * peaks), v.end()};
     }
     std::vector<double> residual() const {
         std::vector<double> r(best_fit.size());
@@ -151,16 +162,22 @@ Refinement refinement_of(const RefineRequest& q, const RefineResult& r, double e
     out.shape = shape;
     out.background = background;
     out.peaks = r.peaks.size();
-    out.names = parameter_names(r.peaks.size(), r.background);
+    out.per_peak = r.per_peak;
+    const std::size_t m = r.per_peak;
+    out.names = parameter_names(r.peaks.size(), r.background, m == 4);
     const std::size_t p = out.names.size();
-    for (const Peak& peak : q.start)
+    for (const Peak& peak : q.start) {
         out.init.insert(out.init.end(), {peak.energia, peak.altura, peak.anchura});
+        if (m == 4) out.init.push_back(std::isfinite(peak.eta) ? std::clamp(peak.eta, 0.0, 1.0) : 0.5);
+    }
     out.init.insert(out.init.end(), q.background_start.begin(), q.background_start.end());
     std::vector<double> sign(p, 1.0);  // a width comes out of either sign (w enters as w²)
-    for (const Peak& peak : r.peaks)
+    for (const Peak& peak : r.peaks) {
         out.values.insert(out.values.end(), {peak.energia, peak.altura, std::fabs(peak.anchura)});
+        if (m == 4) out.values.push_back(peak.eta);
+    }
     for (std::size_t k = 0; k < r.peaks.size(); ++k)
-        if (r.peaks[k].anchura < 0) sign[3 * k + 2] = -1;
+        if (r.peaks[k].anchura < 0) sign[m * k + 2] = -1;
     out.values.insert(out.values.end(), r.background_values.begin(), r.background_values.end());
     out.fixed = q.fixed.empty() ? std::vector<bool>(p, false) : q.fixed;
     if (!r.sigma.empty()) out.sigma = r.sigma;
@@ -192,7 +209,9 @@ std::string g(double v, int digits = 8) {
 std::string report_of(const Refinement& f, double min_correl) {
     const std::size_t p = f.size();
     std::string t = "[[Model]]\n    " + std::to_string(f.peaks) + " " + f.shape +
-                    (f.peaks == 1 ? " peak" : " peaks") + " (E0, height, half width), background " +
+                    (f.peaks == 1 ? " peak" : " peaks") +
+                    (f.per_peak == 4 ? " (E0, height, half width, mixing)" : " (E0, height, half width)") +
+                    ", background " +
                     background_text(f.background) + "\n[[Fit Statistics]]\n";
     t += "    # fitting method   = Levenberg-Marquardt (Lumo's \"Refinar picos\")\n";
     t += "    # iterations       = " + std::to_string(f.iterations) + "\n";
@@ -298,6 +317,8 @@ Refinement refinement_from_state(const py::tuple& t) {
     f.background = t[1].cast<std::string>();
     f.peaks = t[2].cast<std::size_t>();
     f.names = t[3].cast<std::vector<std::string>>();
+    // The pseudo-Voigt's peaks have a fourth parameter, their mixing.
+    f.per_peak = std::find(f.names.begin(), f.names.end(), "eta_1") != f.names.end() ? 4 : 3;
     f.init = t[4].cast<std::vector<double>>();
     f.values = t[5].cast<std::vector<double>>();
     f.fixed = t[6].cast<std::vector<bool>>();
@@ -330,10 +351,14 @@ std::size_t index_of(const std::vector<std::string>& names, const std::string& n
 // A script's fixed parameters, bounds and weights, onto the window's request.
 void apply_options(RefineRequest& q, const Spectrum& s, const py::object& fixed,
                    const py::object& bounds, const py::object& weights) {
-    const std::vector<std::string> names = parameter_names(q.start.size(), q.background);
+    const std::vector<std::string> names =
+        parameter_names(q.start.size(), q.background, q.pseudo_voigt);
     const std::size_t p = names.size();
     std::vector<double> x;
-    for (const Peak& peak : q.start) x.insert(x.end(), {peak.energia, peak.altura, peak.anchura});
+    for (const Peak& peak : q.start) {
+        x.insert(x.end(), {peak.energia, peak.altura, peak.anchura});
+        if (q.pseudo_voigt) x.push_back(std::isfinite(peak.eta) ? std::clamp(peak.eta, 0.0, 1.0) : 0.5);
+    }
     if (!fixed.is_none()) {
         if (py::isinstance<py::str>(fixed))
             throw py::type_error("fixed takes a list of parameter names, such as [\"width_1\"]");
@@ -403,9 +428,10 @@ void bind_energy(py::module_& m) {
         "measured it.");
     m.def(
         "peak_sum",
-        [](const Spectrum& s, const std::vector<PeakTuple>& peaks, const std::string& shape) {
+        [](const Spectrum& s, const std::vector<PeakTuple>& peaks, const std::string& shape,
+           const std::optional<std::vector<double>>& etas) {
             Workspace& ws = scratch_workspace();
-            const PeakWindow pw = open_energy_window(ws, s, shape, peaks, std::nullopt);
+            const PeakWindow pw = open_energy_window(ws, s, shape, peaks, std::nullopt, etas);
             std::vector<float> sum;
             {
                 py::gil_scoped_release unlocked;
@@ -414,19 +440,24 @@ void bind_energy(py::module_& m) {
             return float_array(sum);
         },
         py::arg("spectrum"), py::arg("peaks"), py::arg("shape") = "lorentz",
+        py::arg("etas") = py::none(),
         "The sum of the peaks (E0 eV, height, half width eV) at each point's energy, float32, "
-        "as \"Dibujar picos acumulados\" computes it. Lorentzian A / (1 + ((E - E0) / w)²) or "
-        "Gaussian A exp(-((E - E0) / w)²).");
+        "as \"Dibujar picos acumulados\" computes it. Lorentzian A / (1 + ((E - E0) / w)²), "
+        "Gaussian A exp(-((E - E0) / w)²) or \"pseudo-voigt\" A (η L + (1 - η) G) with L and "
+        "G of the one half width w (G = exp(-ln 2 ((E - E0) / w)²)), η from etas (0.5 each "
+        "when not given).");
 
     py::class_<Refinement>(
         m, "Refinement",
         "The refined peaks, with lmfit's habits. Parameters in the order names gives (e0_k, "
-        "height_k, width_k of peak k from 1, then the background's bg_...): values, init, "
+        "height_k, width_k (and eta_k for the pseudo-Voigt) of peak k from 1, then the "
+        "background's bg_...): values, init, "
         "sigma (standard errors, 0 for a fixed parameter; None when undetermined), covariance "
         "(the matrix sigma comes from, chi2_red (JᵀJ)⁻¹, 0 in the rows of parameters fixed or "
         "held at a bound), "
         "params (name -> value). By kind: centres (eV), heights, widths (half widths, eV), "
-        "background and their sigma_... . On the points fitted: energy (eV), data, best_fit, "
+        "etas (the pseudo-Voigt's mixings, None for other shapes), background and their "
+        "sigma_... . On the points fitted: energy (eV), data, best_fit, "
         "residual ((best_fit - data) weights, as lmfit) and weights. rss, chi2_red, points, "
         "nfree, iterations, aic, bic; message: the window's RESULTADO text; report(): a "
         "report like lmfit's fit_report. Arrays are read-only.")
@@ -463,28 +494,38 @@ void bind_energy(py::module_& m) {
                                    return d;
                                })
         .def_property_readonly(
-            "centres", [](const Refinement& f) { return double_array(f.every_third(f.values, 0)); })
+            "centres", [](const Refinement& f) { return double_array(f.of_peaks(f.values, 0)); })
         .def_property_readonly(
-            "heights", [](const Refinement& f) { return double_array(f.every_third(f.values, 1)); })
+            "heights", [](const Refinement& f) { return double_array(f.of_peaks(f.values, 1)); })
         .def_property_readonly(
-            "widths", [](const Refinement& f) { return double_array(f.every_third(f.values, 2)); })
+            "widths", [](const Refinement& f) { return double_array(f.of_peaks(f.values, 2)); })
+        .def_property_readonly("etas",
+                               [](const Refinement& f) -> py::object {
+                                   if (f.per_peak != 4) return py::none();
+                                   return double_array(f.of_peaks(f.values, 3));
+                               })
+        .def_property_readonly("sigma_etas",
+                               [](const Refinement& f) -> py::object {
+                                   if (f.per_peak != 4 || !f.sigma) return py::none();
+                                   return double_array(f.of_peaks(*f.sigma, 3));
+                               })
         .def_property_readonly(
             "background",
             [](const Refinement& f) { return double_array(f.background_part(f.values)); })
         .def_property_readonly(
             "sigma_centres",
             [](const Refinement& f) -> py::object {
-                return f.sigma ? py::object(double_array(f.every_third(*f.sigma, 0))) : py::none();
+                return f.sigma ? py::object(double_array(f.of_peaks(*f.sigma, 0))) : py::none();
             })
         .def_property_readonly(
             "sigma_heights",
             [](const Refinement& f) -> py::object {
-                return f.sigma ? py::object(double_array(f.every_third(*f.sigma, 1))) : py::none();
+                return f.sigma ? py::object(double_array(f.of_peaks(*f.sigma, 1))) : py::none();
             })
         .def_property_readonly(
             "sigma_widths",
             [](const Refinement& f) -> py::object {
-                return f.sigma ? py::object(double_array(f.every_third(*f.sigma, 2))) : py::none();
+                return f.sigma ? py::object(double_array(f.of_peaks(*f.sigma, 2))) : py::none();
             })
         .def_property_readonly(
             "sigma_background",
@@ -523,7 +564,8 @@ void bind_energy(py::module_& m) {
     m.def(
         "refine_peaks",
         [](const Spectrum& s, const std::vector<PeakTuple>& peaks, const std::string& shape,
-           const EnergyRange& energy_range, const std::string& background, const py::object& fixed,
+           const EnergyRange& energy_range, const std::string& background,
+           const std::optional<std::vector<double>>& etas, const py::object& fixed,
            const py::object& bounds, const py::object& weights) {
             const Background fondo = background_of(background);
             if (energy_range) {
@@ -536,7 +578,7 @@ void bind_energy(py::module_& m) {
                 finite_arg(w, "a peak's width");
             }
             Workspace& ws = scratch_workspace();
-            const PeakWindow pw = open_energy_window(ws, s, shape, peaks, energy_range);
+            const PeakWindow pw = open_energy_window(ws, s, shape, peaks, energy_range, etas);
             RefineSetup setup = refinement_setup(ws, pw, fondo);
             if (!setup.request) refuse(setup.refusal);
             RefineRequest& request = *setup.request;
@@ -550,14 +592,16 @@ void bind_energy(py::module_& m) {
             return refinement_of(request, result, pw.ev_nm, shape, background);
         },
         py::arg("spectrum"), py::arg("peaks"), py::arg("shape") = "lorentz",
-        py::arg("energy_range") = py::none(), py::arg("background") = "none", py::kw_only(),
-        py::arg("fixed") = py::none(), py::arg("bounds") = py::none(),
-        py::arg("weights") = py::none(),
+        py::arg("energy_range") = py::none(), py::arg("background") = "none",
+        py::arg("etas") = py::none(), py::kw_only(), py::arg("fixed") = py::none(),
+        py::arg("bounds") = py::none(), py::arg("weights") = py::none(),
         "Least-squares refinement of the peaks (E0 eV, height, half width eV: the starting "
         "values, as accumulated by hand) over the points whose energy lies within "
         "energy_range (eV; default the spectrum's whole range), with the background fitted "
         "together with them (\"none\", \"constant\", \"linear\" a + b E, \"exponential\" "
-        "b exp(-c E)), as \"Refinar picos (mínimos cuadrados)\" of the energy window. "
+        "b exp(-c E)), as \"Refinar picos (mínimos cuadrados)\" of the energy window. With "
+        "shape \"pseudo-voigt\" each peak's mixing η (starting from etas, 0.5 each when not "
+        "given) is refined within [0, 1] too (etas, sigma_etas). "
         "fixed: names of parameters kept at their start (Refinement.names: e0_1, height_1, "
         "width_1, ..., bg_a ...); bounds: {name: (low, high)}, None for an open side (a "
         "parameter the solution presses against its bound is held there, sigma 0); "

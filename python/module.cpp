@@ -17,6 +17,7 @@ PYBIND11_MODULE(lumo, m) {
     lp::bind_absorption(m);
     lp::bind_pressure(m);
     lp::bind_film(m);
+    lp::bind_calibration(m);
     // Last: the version and the signatures of everything bound above.
     lp::finish_module(m);
 }

@@ -15,9 +15,7 @@
 
 namespace lumo::python {
 
-namespace {
-
-RubyScale scale_of(const std::string& name) {
+RubyScale ruby_scale_of(const std::string& name) {
     if (name == "laboratory") return RubyScale::Laboratorio;
     if (name == "mao1986") return RubyScale::Mao1986;
     if (name == "dewaele2008") return RubyScale::Dewaele2008;
@@ -26,6 +24,8 @@ RubyScale scale_of(const std::string& name) {
         "scale must be \"laboratory\", \"mao1986\", \"dewaele2008\" or \"ruby2020\", not \"" +
         name + "\"");
 }
+
+namespace {
 
 // The pressure (GPa) of each ruby wavelength: the window's scale, zero and temperature, in
 // double precision (the window rounds its kbar to the 32-bit box; the module does not).
@@ -57,7 +57,7 @@ void bind_pressure(py::module_& m) {
            const std::optional<double>& lambda0_nm,
            const std::optional<double>& temperature_k) -> py::object {
             RubySettings settings;
-            settings.scale = scale_of(scale);
+            settings.scale = ruby_scale_of(scale);
             if (lambda0_nm) {
                 if (!(*lambda0_nm > 0) || !std::isfinite(*lambda0_nm))
                     refuse("λ0 debe ser una longitud de onda positiva (nm).");

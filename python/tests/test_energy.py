@@ -208,7 +208,8 @@ def ruby_nm(ambient_nm, pressure_gpa):
     (0.0, "none", 0.005), (10.0, "none", 0.005), (0.0, "linear", 0.001), (10.0, "linear", 0.001)])
 def test_a_simulated_ruby_gives_back_its_lines(pressure, background, tolerance):
     start, end, n = 690.0, 700.0, 500
-    s = lumo.simulate_scan("rubi", start_nm=start, end_nm=end, points=n, duration_s=110,
+    # The Lorentzian ruby, for the Lorentzian fit.
+    s = lumo.simulate_scan("rubilorentz", start_nm=start, end_nm=end, points=n, duration_s=110,
                            pressure_gpa=pressure, seed=1)
     r1, r2 = ruby_nm(694.25, pressure), ruby_nm(692.86, pressure)
     w = 1239.8 / 694.0 ** 2 * 0.25  # the half width of 0.25 nm in eV

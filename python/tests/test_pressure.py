@@ -81,11 +81,11 @@ def test_an_array_names_the_element_without_a_pressure():
 
 
 @pytest.mark.parametrize("t", [10, 50, 77, 150, 296, 400, 600])
-def test_temperature_moves_the_zero(t):
+def test_temperature_shift_is_subtracted_from_the_line(t):
+    # As Datchi et al. (2007) use it: the scale applied to λ - Δλ(T) against the ambient λ0.
     assert lumo.temperature_shift(t) == pytest.approx(datchi(t), abs=1e-12)
-    lam0 = 694.38 + datchi(t)
     assert lumo.ruby_pressure(699.38, scale="mao1986", temperature_k=t) == pytest.approx(
-        power_scale(699.38, lam0, 1904, 7.665), rel=1e-6)
+        power_scale(699.38 - datchi(t), 694.38, 1904, 7.665), rel=1e-6)
 
 
 def test_a_measured_zero_replaces_the_laboratorys():

@@ -43,7 +43,8 @@ std::string range_text(const NumberSetting& s) {
 }  // namespace
 
 const std::vector<std::string>& sample_names() {
-    static const std::vector<std::string> names = {"rubi", "neon", "capa", "sustrato", "lineas"};
+    static const std::vector<std::string> names = {"rubi",   "neon",        "capa",    "sustrato",
+                                                   "lineas", "rubilorentz", "rubineon"};
     return names;
 }
 
@@ -70,7 +71,7 @@ SampleSettingsResult resolve_sample_settings(const std::vector<std::string>& arg
         const auto& names = sample_names();
         if (std::find(names.begin(), names.end(), *name) == names.end()) {
             result.error = "muestra desconocida \"" + *name + "\"; las muestras son: rubi, neon, " +
-                           "capa, sustrato y lineas";
+                           "capa, sustrato, lineas, rubilorentz y rubineon";
             return result;
         }
         result.settings.name = *name;
@@ -94,6 +95,9 @@ SampleSettingsResult resolve_sample_settings(const std::vector<std::string>& arg
 std::shared_ptr<const Sample> make_sample(const SampleSettings& settings, std::uint32_t seed) {
     if (settings.name == "rubi") return std::make_shared<RubySample>(settings.presion_gpa);
     if (settings.name == "neon") return std::make_shared<NeonSample>();
+    if (settings.name == "rubilorentz")
+        return std::make_shared<RubySample>(settings.presion_gpa, RubyScale::Mao1986, 0.0);
+    if (settings.name == "rubineon") return std::make_shared<RubyNeonSample>(settings.presion_gpa);
     if (settings.name == "capa")
         return std::make_shared<FilmSample>(settings.espesor_um, settings.indice,
                                             settings.indice_b_nm2, settings.sustrato,

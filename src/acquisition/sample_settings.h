@@ -3,7 +3,9 @@
 // three-number form the laboratory's files share.
 //
 //   --muestra NAME (or --muestra=NAME), else LUMO_MUESTRA: rubi, neon, capa,
-//                      sustrato or lineas; lineas when neither is given
+//                      sustrato, lineas, rubilorentz (the ruby's lines without the
+//                      instrument function) or rubineon (the ruby with the neon lamp);
+//                      lineas when neither is given
 //   LUMO_PRESION       pressure on the ruby, GPa, 0..150 (0)
 //   LUMO_ESPESOR       thickness of the film, µm, above 0 and up to 1000 (2)
 //   LUMO_INDICE        refractive index of the film, 1..10 (3.5)

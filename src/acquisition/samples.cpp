@@ -29,11 +29,6 @@ double gaussian(double offset, double sigma) {
     return std::exp(-0.5 * u * u);
 }
 
-// Mao, Xu and Bell (1986), quasi-hydrostatic.
-constexpr double kMaoA = 1904.0;  // GPa
-constexpr double kMaoB = 7.665;
-
-constexpr double kRubyHalfWidth = 0.25;  // nm: 0.5 nm at half maximum
 constexpr double kRubyR1Height = 7.0;
 constexpr double kRubyR2Height = 3.5;
 
@@ -53,8 +48,12 @@ double lamp_reference(double wavelength_nm) {
     return 1.5 + 4.0 * std::exp(-u * u);
 }
 
-double ruby_line_nm(double ambient_nm, double pressure_gpa) {
-    return ambient_nm * std::pow(1.0 + kMaoB * pressure_gpa / kMaoA, 1.0 / kMaoB);
+double ruby_line_nm(double ambient_nm, double pressure_gpa, RubyScale scale) {
+    // The scale's own inverse, with the line's ambient wavelength as its zero (the neon
+    // reference only matters to the laboratory's line).
+    const RubyZero zero{ambient_nm, 0};
+    const auto line = ruby_line_at(scale, scale == RubyScale::Laboratorio, zero, 10 * pressure_gpa);
+    return line ? *line : ambient_nm;
 }
 
 // --- lineas ----------------------------------------------------------------------
@@ -102,8 +101,26 @@ double LinesSample::noise(const SweepPoint& at) const {
 
 // --- rubi ------------------------------------------------------------------------
 
-RubySample::RubySample(double pressure_gpa)
-    : r1_(ruby_line_nm(kRubyR1Nm, pressure_gpa)), r2_(ruby_line_nm(kRubyR2Nm, pressure_gpa)) {}
+RubySample::RubySample(double pressure_gpa, RubyScale scale, double instrument_fwhm_nm)
+    : r1_(ruby_line_nm(kRubyR1Nm, pressure_gpa, scale)),
+      r2_(ruby_line_nm(kRubyR2Nm, pressure_gpa, scale)) {
+    // Thompson, Cox and Hastings (1987): the pseudo-Voigt of a Lorentzian of width fL seen
+    // through a Gaussian of width fG (full widths at half maximum).
+    const double fl = kRubyLorentzFwhmNm;
+    if (!(std::isfinite(instrument_fwhm_nm) && instrument_fwhm_nm > 0)) {
+        // The Lorentzian alone, exactly.
+        fwhm_ = fl;
+        eta_ = 1;
+        return;
+    }
+    const double fg = instrument_fwhm_nm;
+    const double f5 = std::pow(fg, 5) + 2.69269 * std::pow(fg, 4) * fl +
+                      2.42843 * std::pow(fg, 3) * fl * fl + 4.47163 * fg * fg * std::pow(fl, 3) +
+                      0.07842 * fg * std::pow(fl, 4) + std::pow(fl, 5);
+    fwhm_ = std::pow(f5, 0.2);
+    const double r = fl / fwhm_;
+    eta_ = 1.36603 * r - 0.47719 * r * r + 0.11116 * r * r * r;
+}
 
 double RubySample::background(double wavelength_nm) const {
     const double u = (wavelength_nm - 705.0) / 40.0;
@@ -112,8 +129,13 @@ double RubySample::background(double wavelength_nm) const {
 
 double RubySample::light(const SweepPoint& at) const {
     const double x = at.wavelength_nm;
-    return background(x) + kRubyR1Height * lorentzian(x - r1_, kRubyHalfWidth) +
-           kRubyR2Height * lorentzian(x - r2_, kRubyHalfWidth);
+    const double hw = fwhm_ / 2;
+    // A Gaussian of the same half width at half maximum: exp(-ln 2 (offset / hw)²).
+    const auto line = [&](double offset) {
+        return eta_ * lorentzian(offset, hw) +
+               (1 - eta_) * gaussian(offset, hw / std::sqrt(2 * std::numbers::ln2));
+    };
+    return background(x) + kRubyR1Height * line(x - r1_) + kRubyR2Height * line(x - r2_);
 }
 
 double RubySample::reference(const SweepPoint& at) const {
@@ -127,16 +149,18 @@ double RubySample::noise(const SweepPoint& at) const {
 // --- neon ------------------------------------------------------------------------
 
 const std::vector<NeonSample::Line>& NeonSample::lines() {
-    // Ne I, wavelengths in air (nm); heights on a scale of 7 for the strongest.
+    // Ne I, wavelengths in air (nm); heights on a scale of 7 for the strongest. The four
+    // at NIST's relative intensities: 587.2828, 596.5471, 597.4627 and 705.9108 nm.
     static const std::vector<Line> table = {
-        {533.0778, 0.8}, {540.0562, 1.5}, {585.2488, 5.0}, {588.1895, 3.0}, {594.4834, 3.0},
-        {597.5534, 1.5}, {602.9997, 1.5}, {607.4338, 3.0}, {609.6163, 3.5}, {612.8450, 1.5},
-        {614.3063, 5.0}, {616.3594, 3.0}, {621.7281, 2.0}, {626.6495, 3.5}, {630.4789, 2.0},
-        {633.4428, 3.5}, {638.2991, 4.0}, {640.2248, 7.0}, {650.6528, 5.0}, {653.2882, 3.0},
-        {659.8953, 3.5}, {667.8276, 4.0}, {671.7043, 3.5}, {692.9467, 5.5}, {702.4050, 2.0},
-        {703.2413, 6.0}, {717.3938, 2.5}, {724.5167, 4.0}, {743.8899, 2.5}, {747.2439, 1.0},
-        {748.8871, 2.5}, {753.5774, 2.0}, {754.4044, 1.5}, {837.7607, 4.0}, {849.5360, 3.0},
-        {865.4383, 3.0}, {878.0621, 2.0}, {885.3867, 2.0}, {914.8672, 1.5},
+        {533.0778, 0.8}, {540.0562, 1.5},  {585.2488, 5.0},  {587.2828, 1.75}, {588.1895, 3.0},
+        {594.4834, 3.0}, {596.5471, 1.75}, {597.4627, 1.75}, {597.5534, 1.5},  {602.9997, 1.5},
+        {607.4338, 3.0}, {609.6163, 3.5},  {612.8450, 1.5},  {614.3063, 5.0},  {616.3594, 3.0},
+        {621.7281, 2.0}, {626.6495, 3.5},  {630.4789, 2.0},  {633.4428, 3.5},  {638.2991, 4.0},
+        {640.2248, 7.0}, {650.6528, 5.0},  {653.2882, 3.0},  {659.8953, 3.5},  {667.8276, 4.0},
+        {671.7043, 3.5}, {692.9467, 5.5},  {702.4050, 2.0},  {703.2413, 6.0},  {705.9108, 3.5},
+        {717.3938, 2.5}, {724.5167, 4.0},  {743.8899, 2.5},  {747.2439, 1.0},  {748.8871, 2.5},
+        {753.5774, 2.0}, {754.4044, 1.5},  {837.7607, 4.0},  {849.5360, 3.0},  {865.4383, 3.0},
+        {878.0621, 2.0}, {885.3867, 2.0},  {914.8672, 1.5},
     };
     return table;
 }
@@ -155,6 +179,18 @@ double NeonSample::reference(const SweepPoint& at) const {
 }
 
 double NeonSample::noise(const SweepPoint&) const { return kNoiseFraction * kNeonBackground; }
+
+// --- rubineon --------------------------------------------------------------------
+
+double RubyNeonSample::light(const SweepPoint& at) const {
+    return ruby_.light(at) + kNeonStrength * NeonSample().light(at);
+}
+
+double RubyNeonSample::reference(const SweepPoint& at) const {
+    return lamp_reference(at.wavelength_nm);
+}
+
+double RubyNeonSample::noise(const SweepPoint& at) const { return ruby_.noise(at); }
 
 // --- capa ------------------------------------------------------------------------
 

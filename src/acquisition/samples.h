@@ -19,20 +19,35 @@
 //           default. Input 2 is a broad hump, also by sweep fraction.
 //
 //   rubi    Ruby photoluminescence: the R1 and R2 lines, 694.25 and 692.86 nm at
-//           ambient pressure and 298 K, Lorentzian with a full width at half
-//           maximum of 0.5 nm, R1 twice as high as R2 (7 and 3.5), on a weak,
-//           smooth background of about 0.15-0.2. Under a pressure P (GPa) both lines
-//           move by the quasi-hydrostatic ruby scale of Mao, Xu and Bell (1986),
-//           P = (A/B) ((λ/λ0)^B - 1), A = 1904 GPa, B = 7.665, that is
-//           λ = λ0 (1 + B P / A)^(1/B). The scale is R1's; R2 is moved by the same
-//           law from its own λ0, an approximation (R2's shift with pressure is close
-//           to R1's but not equal).
+//           ambient pressure and 298 K, each a Lorentzian of 0.5 nm full width at
+//           half maximum seen through the monochromator's Gaussian instrument
+//           function of 0.3 nm: a Voigt profile, drawn as the pseudo-Voigt of
+//           Thompson, Cox and Hastings (J. Appl. Cryst. 20, 79 (1987), eqs. 3-5),
+//             f = (fG⁵ + 2.69269 fG⁴fL + 2.42843 fG³fL² + 4.47163 fG²fL³
+//                  + 0.07842 fG fL⁴ + fL⁵)^(1/5),
+//             η = 1.36603 (fL/f) - 0.47719 (fL/f)² + 0.11116 (fL/f)³,
+//           f = 0.6463 nm and η = 0.8227 here, which is within about 1 % of the Voigt
+//           and is exactly the shape a pseudo-Voigt fit looks for (energy/peak_model.h).
+//           The Lorentzian-only ruby (no instrument function) stays available. R1 is
+//           twice as high as R2 (7 and 3.5), on a weak, smooth background of about
+//           0.15-0.2. Under a pressure P (GPa) both lines move by a ruby scale
+//           (pressure/ruby_scales.h; quasi-hydrostatic Mao, Xu and Bell (1986) unless
+//           another is asked for), from λ0 = 694.25 nm for R1. The scale is R1's; R2 is
+//           moved by the same law from its own λ0, an approximation (R2's shift with
+//           pressure is close to R1's but not equal).
 //
 //   neon    A neon calibration lamp: the tabulated Ne I lines between 533 and 915 nm
 //           (wavelengths in air, nm) as narrow Gaussian peaks 0.2 nm wide at half
 //           maximum, on a faint background of 0.1. The heights follow the lines'
 //           usual relative intensities, rounded (the strongest 7); the wavelengths
-//           are what a calibration relies on.
+//           are what a calibration relies on. The four strong lines 587.2828,
+//           596.5471, 597.4627 and 705.9108 nm carry NIST's relative intensities
+//           (Atomic Spectra Database: 5000, 5000, 5000 and 10000) on the scale of the
+//           640.2248 nm line (20000, height 7): 1.75, 1.75, 1.75 and 3.5.
+//
+//   rubineon  The ruby with the neon lamp's light in the same scan, as the pressure is
+//           read against the neon line: rubi plus neon at 0.3 of its strength, so that
+//           the ruby's R1 stays the strongest line.
 //
 //   capa    Transmission of a thin semiconductor film (thickness d, refractive
 //           index n) on a thick transparent substrate (index s: 1.5, or as given), in
@@ -69,6 +84,7 @@
 #include <vector>
 
 #include "acquisition/monochromator.h"
+#include "pressure/ruby_scales.h"
 
 namespace lumo {
 
@@ -84,11 +100,14 @@ class Sample {
 double lamp_reference(double wavelength_nm);
 
 // Wavelength of a ruby line at pressure p (GPa), from its wavelength at ambient
-// pressure, by the Mao 1986 quasi-hydrostatic scale.
-double ruby_line_nm(double ambient_nm, double pressure_gpa);
+// pressure, by the ruby scale `scale` (the Mao 1986 quasi-hydrostatic one unless said;
+// the laboratory's scale moves it by its neon-referenced line, 0.0365 nm per kbar).
+double ruby_line_nm(double ambient_nm, double pressure_gpa, RubyScale scale = RubyScale::Mao1986);
 
 inline constexpr double kRubyR1Nm = 694.25;
 inline constexpr double kRubyR2Nm = 692.86;
+inline constexpr double kRubyLorentzFwhmNm = 0.5;     // the lines' own width
+inline constexpr double kRubyInstrumentFwhmNm = 0.3;  // the monochromator's Gaussian
 
 class LinesSample : public Sample {
   public:
@@ -116,7 +135,10 @@ class LinesSample : public Sample {
 
 class RubySample : public Sample {
   public:
-    explicit RubySample(double pressure_gpa);
+    // `instrument_fwhm_nm`: the Gaussian instrument function's full width at half maximum;
+    // 0 gives the Lorentzian-only lines.
+    explicit RubySample(double pressure_gpa, RubyScale scale = RubyScale::Mao1986,
+                        double instrument_fwhm_nm = kRubyInstrumentFwhmNm);
     double light(const SweepPoint& at) const override;
     double reference(const SweepPoint& at) const override;
     double noise(const SweepPoint& at) const override;
@@ -124,9 +146,28 @@ class RubySample : public Sample {
     double r1_nm() const { return r1_; }
     double r2_nm() const { return r2_; }
     double background(double wavelength_nm) const;
+    // The lines' profile: full width at half maximum (nm) and pseudo-Voigt mixing η.
+    double fwhm_nm() const { return fwhm_; }
+    double eta() const { return eta_; }
 
   private:
     double r1_, r2_;
+    double fwhm_, eta_;
+};
+
+// The ruby and the neon lamp in one scan (rubineon).
+class RubyNeonSample : public Sample {
+  public:
+    explicit RubyNeonSample(double pressure_gpa, RubyScale scale = RubyScale::Mao1986)
+        : ruby_(pressure_gpa, scale) {}
+    double light(const SweepPoint& at) const override;
+    double reference(const SweepPoint& at) const override;
+    double noise(const SweepPoint& at) const override;
+    const RubySample& ruby() const { return ruby_; }
+    static constexpr double kNeonStrength = 0.3;
+
+  private:
+    RubySample ruby_;
 };
 
 class NeonSample : public Sample {

@@ -8,7 +8,9 @@
 //                       writes its hash beside the configuration file
 //   --muestra NAME      the sample the simulated detectors look at (else
 //                       LUMO_MUESTRA; with LUMO_PRESION, LUMO_ESPESOR, LUMO_INDICE
-//                       and LUMO_GAP, acquisition/sample_settings.h)
+//                       and LUMO_GAP, acquisition/sample_settings.h; LUMO_MONOCROMADOR,
+//                       the simulated monochromator's drive error, acquisition/
+//                       simulated_monochromator.h)
 //   --hpib BUS          the HP-IB bus: simulado, prologix:HOST[:PORT] or
 //                       prologix:/dev/ttyUSB0 (else LUMO_HPIB); --hpib-timeout MS
 //   --tarjeta CARD      the card: simulada or comedi:/dev/comedi0[,...] (else
@@ -82,6 +84,8 @@ void usage() {
            "                          capa    transmisión de una capa fina semiconductora\n"
            "                          sustrato  el sustrato de la capa, sin ella\n"
            "                          lineas  fondo con líneas inventadas\n"
+           "                          rubilorentz  el rubí sin la función del instrumento\n"
+           "                          rubineon     el rubí con la lámpara de neón\n"
            "  --hpib BUS            bus HP-IB (si no: LUMO_HPIB; por omisión simulado):\n"
            "                          prologix:EQUIPO[:PUERTO]  adaptador GPIB-Ethernet\n"
            "                                                    (puerto 1234 por omisión)\n"
@@ -118,6 +122,8 @@ void usage() {
            "  LUMO_INDICE_B  dispersión de la capa: n = LUMO_INDICE + B/λ², B en nm²\n"
            "                 (0 a 1000000; 0)\n"
            "  LUMO_SUSTRATO  índice del sustrato de la capa y del sustrato solo (1 a 4; 1.52)\n"
+           "  LUMO_MONOCROMADOR  error del monocromador simulado, \"desplazamiento_nm,escala\":\n"
+           "                 pasa desplazamiento + escala x lectura (por omisión, ninguno)\n"
            "Cada punto de un barrido se guarda al medirse en\n"
            "$XDG_STATE_HOME/lumo/barrido.diario (si no: ~/.local/state/lumo); si el\n"
            "programa se cierra sin salvar el espectro, al arrancar ofrece recuperarlo.\n";
@@ -214,6 +220,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const char* drive_text = std::getenv("LUMO_MONOCROMADOR");
+    const lumo::DriveErrorSetting drive = lumo::parse_drive_error(drive_text ? drive_text : "");
+    if (!drive.message.empty()) {
+        std::cerr << "lumo: " << drive.message << "\n";
+        return 2;
+    }
+
     const lumo::BackendSettings backends = lumo::resolve_backend_settings(args, environment);
     for (const std::string& error : {backends.error, lumo::hpib_setting_error(backends.hpib),
                                      lumo::card_setting_error(backends.tarjeta)}) {
@@ -285,6 +298,7 @@ int main(int argc, char** argv) {
                            lumo::Instruments{hpib_in_use, card_in_use, &instrument_worker},
                            settings);
     lumo::SimulatedMonochromator monochromator(clock, *workspace, main_window.scan_state(), timer);
+    if (drive.error) monochromator.set_drive_error(*drive.error);
     hpib.set_monochromator(&monochromator);
     card.set_monochromator(&monochromator);
     main_window.load();

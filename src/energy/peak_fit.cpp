@@ -62,6 +62,7 @@ std::string marking_caption(const std::string& word, double indice_pico) {
 void mark_energy(Workspace& ws, std::string_view x_text, std::string_view y_text) {
     ws.Pico_Energia = text_value(x_text);
     ws.Pico_Altura = text_value(y_text);
+    ws.Pico_Eta = kEtaInicial;
     ws.Energia_Marcada = -1;
 }
 
@@ -75,8 +76,9 @@ void Calcular_Pico(Workspace& ws, const PeakWindow& pw) {
     std::vector<float> curve;
     curve.reserve(range_size(pw));
     for (int i = pw.first; i <= pw.last; ++i)
-        curve.push_back(to_float(peak_value(ws.Tipo_Pico, pw.gauss_divisor, ws.Energia(i),
-                                            ws.Pico_Energia, ws.Pico_Altura, ws.Pico_Anchura)));
+        curve.push_back(
+            to_float(peak_value(ws.Tipo_Pico, pw.gauss_divisor, ws.Energia(i), ws.Pico_Energia,
+                                ws.Pico_Altura, ws.Pico_Anchura, ws.Pico_Eta)));
     int i = pw.first;
     for (float v : curve) ws.Pico_Calculado(i++) = v;
 }
@@ -101,6 +103,7 @@ bool Acumular_Pico(Workspace& ws) {
     ws.Picos_Energia(slot) = ws.Pico_Energia;
     ws.Picos_Altura(slot) = ws.Pico_Altura;
     ws.Picos_Anchura(slot) = ws.Pico_Anchura;
+    ws.Picos_Eta(slot) = ws.Pico_Eta;
     ws.Indice_Pico = k + 1;
     return true;
 }
@@ -128,7 +131,8 @@ std::vector<Peak> table_peaks(const Workspace& ws) {
     const double stored = std::clamp(ws.Indice_Pico - 1, 0.0, static_cast<double>(kMaxPicos));
     std::vector<Peak> peaks;
     for (int k = 1; k <= stored; ++k)
-        peaks.push_back({ws.Picos_Energia(k), ws.Picos_Altura(k), ws.Picos_Anchura(k)});
+        peaks.push_back(
+            {ws.Picos_Energia(k), ws.Picos_Altura(k), ws.Picos_Anchura(k), ws.Picos_Eta(k)});
     return peaks;
 }
 
@@ -150,6 +154,11 @@ std::vector<float> peak_sum(const Workspace& ws, const PeakWindow& pw,
             }
             if (lorentzian) {
                 add_lorentzian(e, v, p.energia, p.altura, p.anchura);
+                continue;
+            }
+            if (ws.Tipo_Pico == kPseudoVoigt) {
+                for (std::size_t k = 0; k < e.size(); ++k)
+                    v[k] += pseudo_voigt_term(e[k], p.energia, p.altura, p.anchura, p.eta);
                 continue;
             }
             for (std::size_t k = 0; k < e.size(); ++k)

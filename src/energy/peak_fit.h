@@ -35,6 +35,7 @@ struct Peak {
     double energia = 0;  // E0, eV
     double altura = 0;   // A, in the window's y unit
     double anchura = 0;  // w, half width, eV
+    double eta = 0.5;    // the pseudo-Voigt's mixing, 0..1; the other shapes ignore it
 };
 
 // "Forma de pico", after the dialog: the working copy takes the data over the window's range
@@ -45,7 +46,8 @@ void start_peak_fit(Workspace& ws, const PeakWindow& pw);
 // "Anchura( 1)".
 std::string marking_caption(const std::string& word, double indice_pico);
 
-// "Energía": Pico_Energia and Pico_Altura from the texts of the x and y read-out boxes.
+// "Energía": Pico_Energia and Pico_Altura from the texts of the x and y read-out boxes; a
+// newly marked peak's mixing η starts at 0.5.
 void mark_energy(Workspace& ws, std::string_view x_text, std::string_view y_text);
 
 // "Anchura": Pico_Anchura = |x - Pico_Energia| from the x read-out box. True when "Energía"

@@ -42,13 +42,13 @@ std::string centre_in_nm(const RefineResult& r, std::size_t k, double ev_nm) {
     if (e0 == 0) return "";
     const double lambda = ev_nm / e0;
     std::string e = " indeterminado";
-    if (!r.sigma.empty()) e = shown(ev_nm * r.sigma[3 * k] / (e0 * e0));
+    if (!r.sigma.empty()) e = shown(ev_nm * r.sigma[r.per_peak * k] / (e0 * e0));
     return "   (λ =" + shown(lambda) + " ±" + e + " nm)";
 }
 
 // The background's line of the result: its form and each parameter with its error.
 std::string background_line(const RefineResult& r) {
-    const std::size_t first = 3 * r.peaks.size();
+    const std::size_t first = r.per_peak * r.peaks.size();
     const std::vector<double>& b = r.background_values;
     switch (r.background) {
         case Background::Constant:
@@ -67,8 +67,11 @@ std::string background_line(const RefineResult& r) {
 
 }  // namespace
 
+std::size_t peak_parameters(const RefineRequest& request) { return request.pseudo_voigt ? 4 : 3; }
+
 std::size_t refine_parameters(const RefineRequest& request) {
-    return 3 * request.start.size() + background_parameters(request.background);
+    return peak_parameters(request) * request.start.size() +
+           background_parameters(request.background);
 }
 
 RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw, Background background) {
@@ -97,6 +100,7 @@ RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw, Backgrou
     }
     RefineRequest r;
     r.lorentzian = ws.Tipo_Pico == kLorentziana;
+    r.pseudo_voigt = ws.Tipo_Pico == kPseudoVoigt;
     r.gauss_divisor = pw.gauss_divisor;
     r.start = peaks;
     r.background = background;
@@ -124,8 +128,10 @@ RefineSetup refinement_setup(const Workspace& ws, const PeakWindow& pw, Backgrou
     for (std::size_t i = 0; i < rest.size(); ++i)
         for (const Peak& p : peaks)
             if (p.anchura != 0)
-                rest[i] -= peak_term(r.lorentzian, r.gauss_divisor, r.energies[i], p.energia,
-                                     p.altura, p.anchura);
+                rest[i] -= r.pseudo_voigt ? pseudo_voigt_term(r.energies[i], p.energia, p.altura,
+                                                              p.anchura, p.eta)
+                                          : peak_term(r.lorentzian, r.gauss_divisor, r.energies[i],
+                                                      p.energia, p.altura, p.anchura);
     r.background_start = background_start(background, r.energies, rest);
     s.request = std::move(r);
     return s;
@@ -141,10 +147,13 @@ std::string refinement_report(const RefineResult& r, double ev_nm) {
     for (std::size_t k = 0; k < r.peaks.size(); ++k) {
         const Peak& p = r.peaks[k];
         // Two lines a peak, so that a message box holds twenty without folding them.
+        const std::size_t j = r.per_peak * k;
         t += "Pico" + number_text(static_cast<int>(k + 1)) +
-             ":  E0 =" + with_error(p.energia, r, 3 * k) + " eV" + centre_in_nm(r, k, ev_nm) +
-             "\n      A =" + with_error(p.altura, r, 3 * k + 1) +
-             "   w =" + with_error(std::fabs(p.anchura), r, 3 * k + 2) + " eV\n";
+             ":  E0 =" + with_error(p.energia, r, j) + " eV" + centre_in_nm(r, k, ev_nm) +
+             "\n      A =" + with_error(p.altura, r, j + 1) +
+             "   w =" + with_error(std::fabs(p.anchura), r, j + 2) + " eV";
+        if (r.per_peak == 4) t += "   η =" + with_error(p.eta, r, j + 3);
+        t += "\n";
     }
     if (r.background != Background::None) t += background_line(r);
     t += "Chi² reducido =" + shown(r.chi2_red) + "   Puntos:" + number_text(r.points) +
@@ -184,6 +193,7 @@ void adopt_refined(Workspace& ws, const PeakWindow& pw, const RefineResult& r) {
         ws.Picos_Energia(k) = p.energia;
         ws.Picos_Altura(k) = p.altura;
         ws.Picos_Anchura(k) = static_cast<float>(p.anchura);
+        ws.Picos_Eta(k) = p.eta;
         ++k;
     }
     store_sum_curve(ws, pw, sum);

@@ -1,8 +1,9 @@
 // Least-squares refinement of the accumulated peaks ("Refinar picos (mínimos cuadrados)").
 //
 // Model: the sum of the table's peaks in the current shape (Tipo_Pico, the window's own
-// Gaussian), each with its energy E0, height A and half width w free, plus the background the
-// user chose (background.h), fitted together with them. Data: the window's data (Espectro or
+// Gaussian), each with its energy E0, height A and half width w free (and, for the
+// pseudo-Voigt, its mixing η, kept within [0, 1]), plus the background the user chose
+// (background.h), fitted together with them. Data: the window's data (Espectro or
 // Alfa, not the working copy) at the points of its range whose energy lies within the
 // window's present limits, compared as 32-bit floats, so the scale picks the region. Unit
 // weights.
@@ -14,8 +15,9 @@
 // 1e-15 on the cost, the gradient and the parameters, at most 200 iterations. The standard
 // errors are those of scipy's curve_fit and of NIST's certified fits: sigma_j =
 // sqrt(chi2_red [(J^T J)^-1]_jj) from the Jacobian J at the solution, chi2_red = sum r^2 /
-// (n - p), p = 3K + the background's parameters (those not fixed). A J^T J whose smallest
-// eigenvalue is negligible beside its largest is singular: the errors are then undetermined.
+// (n - p), p = 3K (4K for the pseudo-Voigt) + the background's parameters (those not fixed).
+// A J^T J whose smallest eigenvalue is negligible beside its largest is singular: the errors
+// are then undetermined.
 #pragma once
 
 #include <optional>
@@ -33,7 +35,8 @@ inline constexpr int kMaxRefineIterations = 200;
 
 struct RefineRequest {
     bool lorentzian = true;
-    double gauss_divisor = 1;  // the Gaussian exp(-(E - E0)^2 / (divisor w^2))
+    double gauss_divisor = 1;   // the Gaussian exp(-(E - E0)^2 / (divisor w^2))
+    bool pseudo_voigt = false;  // the pseudo-Voigt (peak_model.h); `lorentzian` is then unread
     std::vector<Peak> start;
     Background background = Background::None;
     std::vector<double> background_start;  // background_parameters(background) values
@@ -50,10 +53,12 @@ struct RefineRequest {
 
 struct RefineResult {
     bool converged = false;
-    std::vector<Peak> peaks;  // at the solution; a width may come out negative (w enters as w^2)
+    std::size_t per_peak = 3;  // parameters a peak: E0, A, w, and η for the pseudo-Voigt
+    std::vector<Peak> peaks;   // at the solution; a width may come out negative (w enters as w^2)
     Background background = Background::None;
     std::vector<double> background_values;  // the background's parameters at the solution
-    // E0, A, w of each peak in turn, then the background's parameters; empty when undetermined.
+    // E0, A, w (and η) of each peak in turn, then the background's parameters; empty when
+    // undetermined.
     std::vector<double> sigma;
     // The covariance of those parameters, row-major p x p: chi2_red (J^T J)^-1 over the free
     // parameters (the matrix sigma comes from), 0 in the rows and columns of fixed ones; empty
@@ -67,8 +72,10 @@ struct RefineResult {
     int iterations = 0;
 };
 
-// The number of free parameters of a request: 3 a peak and the background's.
+// The number of free parameters of a request: 3 a peak (4 for the pseudo-Voigt) and the
+// background's.
 std::size_t refine_parameters(const RefineRequest& request);
+std::size_t peak_parameters(const RefineRequest& request);
 
 // The refinement the window's state asks for, or the reason it cannot be made (an "AVISO"
 // text): no accumulated peak, no shape chosen, a peak of width 0, equal energy limits, fewer
@@ -88,8 +95,8 @@ RefineResult refine_peaks(const RefineRequest& request);
 std::string no_convergence_text();
 
 // The "RESULTADO" text: each peak's E0 with its error and its centre in nm (lambda =
-// ev_nm / E0, error ev_nm sigma_E0 / E0^2) on one line, A and |w| on the next (errors
-// "indeterminado" when undetermined); the background's parameters with their errors;
+// ev_nm / E0, error ev_nm sigma_E0 / E0^2) on one line, A and |w| (and η) on the next
+// (errors "indeterminado" when undetermined); the background's parameters with their errors;
 // chi2_red, the number of points and of iterations, and the question "¿Sustituir los picos
 // acumulados por los refinados?".
 std::string refinement_report(const RefineResult& result, double ev_nm);

@@ -15,19 +15,23 @@ namespace lumo {
 
 namespace {
 
+using Jet4 = ceres::Jet<double, 4>;
 using Jet3 = ceres::Jet<double, 3>;
 using Jet2 = ceres::Jet<double, 2>;
 
-// Residuals model(E_i) - y_i of every point, with one parameter block (E0, A, w) per peak and,
-// when there is a background, one block of its parameters last. A peak's block of the
-// Jacobian holds the derivatives of its own term only, which automatic differentiation gives
-// from the term evaluated on 3-wide Jets; the background's likewise on 2-wide ones.
+// Residuals model(E_i) - y_i of every point, with one parameter block (E0, A, w) per peak
+// ((E0, A, w, η) for the pseudo-Voigt) and, when there is a background, one block of its
+// parameters last. A peak's block of the Jacobian holds the derivatives of its own term only,
+// which automatic differentiation gives from the term evaluated on 3-wide (4-wide) Jets; the
+// background's likewise on 2-wide ones.
 class PeakSumCost final : public ceres::CostFunction {
   public:
     explicit PeakSumCost(const RefineRequest& r)
-        : r_(r), background_size_(background_parameters(r.background)) {
+        : r_(r),
+          peak_size_(peak_parameters(r)),
+          background_size_(background_parameters(r.background)) {
         for (std::size_t k = 0; k < r.start.size(); ++k)
-            mutable_parameter_block_sizes()->push_back(3);
+            mutable_parameter_block_sizes()->push_back(static_cast<int>(peak_size_));
         if (background_size_ > 0)
             mutable_parameter_block_sizes()->push_back(static_cast<int>(background_size_));
         set_num_residuals(static_cast<int>(r.energies.size()));
@@ -40,7 +44,9 @@ class PeakSumCost final : public ceres::CostFunction {
         for (std::size_t k = 0; k < r_.start.size(); ++k) {
             const double* p = parameters[k];
             double* jac = jacobians ? jacobians[k] : nullptr;
-            if (jac) {
+            if (r_.pseudo_voigt) {
+                add_pseudo_voigt(p, jac, residuals);
+            } else if (jac) {
                 const Jet3 e0(p[0], 0), a(p[1], 1), w(p[2], 2);
                 for (std::size_t i = 0; i < n; ++i) {
                     const Jet3 t =
@@ -63,6 +69,21 @@ class PeakSumCost final : public ceres::CostFunction {
     }
 
   private:
+    void add_pseudo_voigt(const double* p, double* jac, double* residuals) const {
+        const std::size_t n = r_.energies.size();
+        if (!jac) {
+            for (std::size_t i = 0; i < n; ++i)
+                residuals[i] += pseudo_voigt_term(r_.energies[i], p[0], p[1], p[2], p[3]);
+            return;
+        }
+        const Jet4 e0(p[0], 0), a(p[1], 1), w(p[2], 2), eta(p[3], 3);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Jet4 t = pseudo_voigt_term(r_.energies[i], e0, a, w, eta);
+            residuals[i] += t.a;
+            for (int j = 0; j < 4; ++j) jac[4 * i + static_cast<std::size_t>(j)] = t.v[j];
+        }
+    }
+
     void add_background(double const* const* parameters, double* residuals,
                         double** jacobians) const {
         const std::size_t n = r_.energies.size();
@@ -92,13 +113,14 @@ class PeakSumCost final : public ceres::CostFunction {
         const std::size_t blocks = r_.start.size() + (background_size_ > 0 ? 1 : 0);
         for (std::size_t b = 0; b < blocks; ++b) {
             if (!jacobians[b]) continue;
-            const std::size_t size = b < r_.start.size() ? 3 : background_size_;
+            const std::size_t size = b < r_.start.size() ? peak_size_ : background_size_;
             for (std::size_t i = 0; i < n; ++i)
                 for (std::size_t c = 0; c < size; ++c) jacobians[b][size * i + c] *= r_.weights[i];
         }
     }
 
     const RefineRequest& r_;
+    std::size_t peak_size_;
     std::size_t background_size_;
 };
 
@@ -227,15 +249,20 @@ RefineResult refine_peaks(const RefineRequest& request) {
     result.background = request.background;
     const std::size_t n = request.energies.size();
     const std::size_t k = request.start.size();
+    const std::size_t m = peak_parameters(request);
     const std::size_t nb = background_parameters(request.background);
     const std::size_t p = refine_parameters(request);
     result.points = static_cast<int>(n);
     if (k == 0 || request.values.size() != n || request.background_start.size() != nb)
         return result;
 
+    result.per_peak = m;
     std::vector<double> x;
-    for (const Peak& peak : request.start)
+    for (const Peak& peak : request.start) {
         x.insert(x.end(), {peak.energia, peak.altura, peak.anchura});
+        // The mixing starts within its bounds, as the solver needs.
+        if (m == 4) x.push_back(std::isfinite(peak.eta) ? std::clamp(peak.eta, 0.0, 1.0) : 0.5);
+    }
     x.insert(x.end(), request.background_start.begin(), request.background_start.end());
     if (!options_fit(request, p, x)) return result;
     std::size_t free = p;
@@ -244,11 +271,11 @@ RefineResult refine_peaks(const RefineRequest& request) {
     std::vector<double*> blocks;
     std::vector<std::size_t> sizes;
     for (std::size_t b = 0; b < k; ++b) {
-        blocks.push_back(&x[3 * b]);
-        sizes.push_back(3);
+        blocks.push_back(&x[m * b]);
+        sizes.push_back(m);
     }
     if (nb > 0) {
-        blocks.push_back(&x[3 * k]);
+        blocks.push_back(&x[m * k]);
         sizes.push_back(nb);
     }
 
@@ -273,7 +300,19 @@ RefineResult refine_peaks(const RefineRequest& request) {
         ceres::Problem problem(problem_options);
         problem.AddResidualBlock(&cost, nullptr, blocks);
         for (std::size_t b = 0; b < blocks.size(); ++b)
-            constrain(problem, request, held, blocks[b], 3 * b, sizes[b]);
+            constrain(problem, request, held, blocks[b], m * b, sizes[b]);
+        // The pseudo-Voigt's mixing stays a mixing: η in [0, 1], within the script's bounds.
+        if (m == 4)
+            for (std::size_t b = 0; b < k; ++b) {
+                const std::size_t j = m * b + 3;
+                double lo = 0, hi = 1;
+                if (!request.lower.empty() && std::isfinite(request.lower[j]))
+                    lo = std::max(lo, request.lower[j]);
+                if (!request.upper.empty() && std::isfinite(request.upper[j]))
+                    hi = std::min(hi, request.upper[j]);
+                problem.SetParameterLowerBound(blocks[b], 3, lo);
+                problem.SetParameterUpperBound(blocks[b], 3, hi);
+            }
         ceres::Solve(options, &problem, &summary);
         steps +=
             std::max(0, summary.num_successful_steps) + std::max(0, summary.num_unsuccessful_steps);
@@ -326,9 +365,12 @@ RefineResult refine_peaks(const RefineRequest& request) {
     const std::vector<double> inverse = covariance(cost, blocks, sizes, n, held);
     result.rss = chi2;
     result.chi2_red = chi2 / static_cast<double>(n - free);
-    for (std::size_t b = 0; b < k; ++b)
-        result.peaks.push_back({x[3 * b], x[3 * b + 1], x[3 * b + 2]});
-    result.background_values.assign(x.begin() + static_cast<std::ptrdiff_t>(3 * k), x.end());
+    for (std::size_t b = 0; b < k; ++b) {
+        Peak peak{x[m * b], x[m * b + 1], x[m * b + 2]};
+        if (m == 4) peak.eta = x[m * b + 3];
+        result.peaks.push_back(peak);
+    }
+    result.background_values.assign(x.begin() + static_cast<std::ptrdiff_t>(m * k), x.end());
     if (!inverse.empty()) {
         for (double v : inverse) result.covariance.push_back(result.chi2_red * v);
         for (std::size_t j = 0; j < p; ++j)
@@ -341,8 +383,11 @@ RefineResult refine_peaks(const RefineRequest& request) {
         double model =
             background_value(request.background, result.background_values, request.energies[i]);
         for (const Peak& peak : result.peaks)
-            model += peak_term(request.lorentzian, request.gauss_divisor, request.energies[i],
-                               peak.energia, peak.altura, peak.anchura);
+            model += request.pseudo_voigt
+                         ? pseudo_voigt_term(request.energies[i], peak.energia, peak.altura,
+                                             peak.anchura, peak.eta)
+                         : peak_term(request.lorentzian, request.gauss_divisor,
+                                     request.energies[i], peak.energia, peak.altura, peak.anchura);
         result.best_fit.push_back(model);
     }
     result.converged = true;

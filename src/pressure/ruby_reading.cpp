@@ -1,5 +1,8 @@
 #include "pressure/ruby_reading.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "files/number_text.h"
 
 namespace lumo {
@@ -9,10 +12,36 @@ RubyZero ruby_zero(const RubySettings& s, bool neon_reference, double lambda_neo
     if (s.lambda0)
         z = RubyZero{*s.lambda0, 0};
     else if (neon_reference)
-        z = RubyZero{lambda_neon, kNeonToRubyNm};
+        z = RubyZero{lambda_neon, s.neon_offset};
     if (s.kelvin)
-        if (const auto shift = temperature_shift_nm(*s.kelvin)) z.offset -= *shift;
+        if (const auto shift = temperature_shift_nm(*s.kelvin)) z.temperature = *shift;
     return z;
+}
+
+std::optional<PressureWithSigma> ruby_pressure_sigma(const RubySettings& s, bool neon_reference,
+                                                     double lambda_rubi, double sigma_rubi,
+                                                     double lambda_neon, double sigma_neon) {
+    const RubyZero zero = ruby_zero(s, neon_reference, lambda_neon);
+    const auto p = ruby_pressure_kbar(s.scale, neon_reference, zero, lambda_rubi);
+    const auto slope = ruby_pressure_slope(s.scale, neon_reference, zero, lambda_rubi);
+    if (!p || !slope) return std::nullopt;
+    double variance = (*slope * sigma_rubi) * (*slope * sigma_rubi);
+    // The neon line moves the zero only when the zero comes from it.
+    if (neon_reference && !s.lambda0 && sigma_neon > 0) {
+        // A shift of the neon line by h moves the zero by h as well: numerically, since the
+        // ratio scales depend on λ0 in two places.
+        const double h = std::max(1e-6, 1e-3 * sigma_neon);
+        const auto up =
+            ruby_pressure_kbar(s.scale, true, ruby_zero(s, true, lambda_neon + h), lambda_rubi);
+        const auto down =
+            ruby_pressure_kbar(s.scale, true, ruby_zero(s, true, lambda_neon - h), lambda_rubi);
+        if (!up || !down) return std::nullopt;
+        const double d = (*up - *down) / (2 * h) * sigma_neon;
+        variance += d * d;
+    }
+    const double sigma = std::sqrt(variance);
+    if (!std::isfinite(*p) || !std::isfinite(sigma)) return std::nullopt;
+    return PressureWithSigma{*p, sigma};
 }
 
 std::optional<float> ruby_pressure(const RubySettings& s, bool neon_reference, double lambda_rubi,

@@ -1,10 +1,12 @@
 // Ruby pressure scales: the pressure in a diamond-anvil or membrane cell from the shift of
-// the ruby R1 fluorescence line, in kbar.
+// the ruby R1 fluorescence line, in kbar. Every formula of a scale lives here, once: the
+// pressure of a line, the line of a pressure (which the simulated ruby uses to move its
+// lines) and the slope dP/dλ (which gives the pressure its σ).
 //
 // The laboratory's own scale (the default):
-//   with the neon line as reference (mode 1):  P = (λ - λNe + 8.84) / 0.0365 kbar
-//     (the ruby line at zero pressure lies 8.84 nm below the neon line at 703.24 nm and
-//     moves 0.0365 nm per kbar);
+//   with the neon line as reference (mode 1):  P = (λ - λNe + d) / 0.0365 kbar
+//     (the ruby line at zero pressure lies d = 8.84 nm below the neon line at 703.24 nm, the
+//     laboratory's offset unless the user took another one, and moves 0.0365 nm per kbar);
 //   with the wavelength read on a separate spectrometer (mode 2): the Mao 1986 scale below
 //     with λ0 = 694.38 nm.
 // The scales of the literature, with x = Δλ / λ0 = (λ - λ0) / λ0 (P in GPa, times 10 for
@@ -16,13 +18,21 @@
 //   Shen et al. (IPPS task group), High Press. Res. 40, 299 (2020), "Ruby2020":
 //     P = A x (1 + 5.63 x),  A = 1870 GPa
 //
-// The zero λ0 is the laboratory's (λNe - 8.84 nm in mode 1, 694.38 nm in mode 2) unless the
-// user gives the R1 line measured on the same ruby at ambient pressure. A temperature T in
-// (0, 900] K moves the zero by the shift of R1 with temperature (Datchi et al., High Press.
-// Res. 27, 447 (2007); ΔT = T - 296 K, shift in nm):
+// The zero λ0 is the laboratory's (λNe - d in mode 1, 694.38 nm in mode 2) unless the user
+// gives the R1 line measured on the same ruby at ambient pressure and temperature.
+//
+// Temperature. R1 moves with temperature as well as with pressure (Datchi, Dewaele,
+// Loubeyre, Letoullec, Le Godec and Canny, High Press. Res. 27, 447 (2007); ΔT = T - 296 K,
+// shift in nm, their eqs. (2) and (3)):
 //   T < 50:          -0.887
 //   50 <= T < 296:    0.00664 ΔT + 6.76e-6 ΔT² - 2.33e-8 ΔT³
 //   T >= 296:         0.00746 ΔT - 3.01e-6 ΔT² + 8.76e-9 ΔT³
+// As Datchi et al. use it (and the Ruby2020 paper after them), the two shifts add: the
+// temperature shift Δλ(T) is subtracted from the measured line and the scale is applied to
+// what is left against the ambient λ0,
+//   x = (λ - Δλ(T) - λ0) / λ0,
+// not against a zero moved to λ0 + Δλ(T), which would also scale down the pressure shift by
+// λ0 / (λ0 + Δλ(T)).
 #pragma once
 
 #include <optional>
@@ -39,16 +49,20 @@ const char* scale_name(RubyScale s);
 inline constexpr double kNeonToRubyNm = 8.84;          // ruby zero below the neon line, nm
 inline constexpr double kLaboratoryShiftNm = 0.0365;   // nm per kbar, neon-referenced scale
 inline constexpr double kSpectrometerZeroNm = 694.38;  // ruby zero of the separate spectrometer
+inline constexpr double kNeonReferenceNm = 703.2413;   // the neon line of mode 1 (Ne I, air)
 
 // The zero of a scale, kept as the reference line and an offset, λ0 = reference - offset,
 // so that the shift λ - λ0 is computed as (λ - reference) + offset: for the neon-referenced
 // scale that is the laboratory's own (λ - λNe + 8.84), which gives exactly 0 for a ruby
-// line 8.84 nm below the neon line as far as binary arithmetic allows.
+// line 8.84 nm below the neon line as far as binary arithmetic allows. `temperature` is
+// R1's temperature shift Δλ(T), subtracted from the measured line.
 struct RubyZero {
     double reference = kSpectrometerZeroNm;  // nm
     double offset = 0;                       // nm
+    double temperature = 0;                  // nm
     double lambda0() const { return reference - offset; }
-    double shift(double lambda) const { return lambda - reference + offset; }
+    // λ - Δλ(T) - λ0.
+    double shift(double lambda) const { return lambda - reference + offset - temperature; }
 };
 
 // The shift of R1 with temperature, nm (Datchi 2007, above); nothing for a temperature
@@ -61,5 +75,16 @@ std::optional<double> temperature_shift_nm(double kelvin);
 // ratio scale needs a positive λ and a positive λ0 (a negative base has no real power).
 std::optional<double> ruby_pressure_kbar(RubyScale s, bool neon_reference, const RubyZero& zero,
                                          double lambda);
+
+// dP/dλ of the same scale at `lambda`, kbar per nm: what turns the σ of a fitted line into
+// the σ of its pressure. Nothing where the pressure has none.
+std::optional<double> ruby_pressure_slope(RubyScale s, bool neon_reference, const RubyZero& zero,
+                                          double lambda);
+
+// The inverse: where the ruby line stands (nm) when the scale reads `kbar`. Nothing where the
+// scale cannot reach that pressure (below the lowest pressure a power law or Ruby2020's
+// parabola gives).
+std::optional<double> ruby_line_at(RubyScale s, bool neon_reference, const RubyZero& zero,
+                                   double kbar);
 
 }  // namespace lumo

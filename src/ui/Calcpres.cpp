@@ -1,14 +1,23 @@
 #include "ui/Calcpres.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "calibration/line_search.h"
+#include "calibration/sigma_text.h"
 #include "files/number_text.h"
 #include "files/run_error.h"
+#include "plot/axes.h"
+#include "plot/canvas.h"
 #include "pressure/pressure_file.h"
+#include "pressure/ruby_fit.h"
 #include "ui/Pres.h"
 #include "ui/messages.h"
 
 namespace lumo {
 
 namespace {
+constexpr int kColourRuby = 10;  // light green: the fitted ruby over the spectrum
 const char* const kFiltroPre = "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.PRE)|*.PRE";
 const char* const kTablaLlena =
     "La tabla de medidas está llena: tiene 100 medidas. Sálvela; para empezar otra, cargue un "
@@ -35,7 +44,7 @@ bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::str
 Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& settings)
     : Form("Calcpres"), ws_(ws), pf_(platform), main_(main), settings_(settings) {
     caption = "Cálculo de la presión";
-    size = {0, 0, 6375, 5520};
+    size = {0, 0, 6375, 6870};
     const int w = 1215, h = 285;
     add(label("Label5", "Número de medida", {960, 120, 0, 0}));
     add(text_box("Text_NPresion", {4560, 120, w, h}));
@@ -68,6 +77,14 @@ Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& 
     };
     // Two lines: the scale, λ0 and the temperature in force do not fit in one.
     add(label("Lab_Escala", "", {1080, 4920, 5175, 480}));
+    // The ruby fitted by itself, and the neon offset taken from it.
+    add(button("Bot_Ajustar", "Ajustar R1 y R2", {1080, 5520, 2175, 375})).on_click = [this] {
+        Bot_Ajustar_Click();
+    };
+    add(button("Bot_Desplazamiento", "Tomar desplazamiento del neón", {3360, 5520, 2895, 375}))
+        .on_click = [this] { Bot_Desplazamiento_Click(); };
+    // Three lines: R1 (and the neon line), then the pressure in kbar and GPa with the scale.
+    add(label("Lab_Ajuste", "", {1080, 6000, 5175, 735}));
 
     std::vector<MenuItem> escalas;
     for (const auto& [name, scale] : kEscalas) {
@@ -127,6 +144,7 @@ void Calcpres::Calcular_Presion() {
     }
     ws_.Presion = *p;
     control("Text_Presion").text = number_text(ws_.Presion);
+    show_fit();
 }
 
 void Calcpres::show_scale() {
@@ -237,6 +255,102 @@ void Calcpres::Text_Temperatura_LostFocus() {
             Mensaje(kTemperaturaFuera);
     }
     Calcular_Presion();
+}
+
+void Calcpres::Bot_Ajustar_Click() {
+    const auto points = spectrum_points(ws_);
+    if (!points) {
+        Mensaje("No hay ningún espectro del rubí en pantalla que ajustar.");
+        return;
+    }
+    const bool neon = ws_.Modo_Presion == 1;
+    main_.pointer = MousePointer::Hourglass;
+    const RubyFit f = fit_ruby(*points, neon);
+    main_.pointer = MousePointer::Default;
+    if (!f.refusal.empty()) {
+        Mensaje(f.refusal);
+        return;
+    }
+    // The fit over the spectrum on the main plot, in light green.
+    if (Control* plot = main_.find("Graf_Espectro"); plot && plot->canvas) {
+        ScopedPen pen(*plot->canvas, 2, palette(kColourRuby));
+        for (int i = f.fit.first; i <= f.fit.last; ++i)
+            if (const auto x = wavelength_x(ws_, points->nm[static_cast<std::size_t>(i)]))
+                plot->canvas->dot(*x, 50 * f.fit.curve[static_cast<std::size_t>(i - f.fit.first)]);
+    }
+    // The lines to a tenth of their σ, as the boxes show them and the pressure reads them.
+    const auto rounded = [](double nm, double sigma) {
+        const int decimals =
+            sigma > 0 ? std::clamp(2 - static_cast<int>(std::floor(std::log10(sigma))), 0, 10) : 10;
+        const double unit = std::pow(10.0, decimals);
+        return std::round(nm * unit) / unit;
+    };
+    const double r1 = rounded(f.r1.nm, f.r1.sigma_nm);
+    sigma_rubi_ = f.r1.sigma_nm;
+    sigma_neon_ = f.neon ? f.neon->sigma_nm : 0;
+    fitted_ = true;
+    if (neon) {
+        ws_.Lambda_Rubi = r1;
+        ws_.Lambda_Neon = rounded(f.neon->nm, f.neon->sigma_nm);
+        ws_.Rubi_Marcado = -1;
+        ws_.Neon_Marcado = -1;
+        for (const char* b : {"Bot_Rubi", "Bot_Neon"})
+            if (Control* c = main_.find(b)) c->visible = false;
+        Lineas_Marcadas();
+    } else {
+        control("Text_Rubi").text = number_text(r1);
+        Calcular_Presion();
+    }
+    show_fit();
+}
+
+void Calcpres::show_fit() {
+    if (!fitted_) return;
+    const bool neon = ws_.Modo_Presion == 1;
+    const double rubi = neon ? ws_.Lambda_Rubi : text_value(control("Text_Rubi").text);
+    // The lines as the boxes hold them, their σ as the fit gave them.
+    std::string t = "R1 = " + with_sigma(rubi, sigma_rubi_) + " nm";
+    if (neon) t += ",  Ne = " + with_sigma(ws_.Lambda_Neon, sigma_neon_) + " nm";
+    const auto p =
+        ruby_pressure_sigma(settings_, neon, rubi, sigma_rubi_, ws_.Lambda_Neon, sigma_neon_);
+    if (p)
+        t += "\nP = " + with_sigma(p->kbar, p->sigma) +
+             " kbar = " + with_sigma(p->kbar / 10, p->sigma / 10) + " GPa (" +
+             scale_name(settings_.scale) + ")";
+    control("Lab_Ajuste").caption = t;
+}
+
+void Calcpres::Bot_Desplazamiento_Click() {
+    if (ws_.Modo_Presion != 1 || ws_.Rubi_Marcado != -1 || ws_.Neon_Marcado != -1) {
+        Mensaje(
+            "El desplazamiento del neón se toma de un rubí a presión ambiente con la línea del "
+            "neón en el mismo barrido: elegir \"Con referencia de neon\" y marcar (o ajustar) "
+            "las dos líneas.");
+        return;
+    }
+    // The ruby at the ambient temperature: a temperature set moves it back first.
+    double rubi = ws_.Lambda_Rubi;
+    if (settings_.kelvin)
+        if (const auto shift = temperature_shift_nm(*settings_.kelvin)) rubi -= *shift;
+    const double offset = std::round((ws_.Lambda_Neon - rubi) * 1e4) / 1e4;
+    if (!(offset > 0 && offset <= 50)) {
+        Mensaje("La línea del neón (" + plain_text(ws_.Lambda_Neon, 4) +
+                " nm) debe estar por encima de la del rubí (" + plain_text(ws_.Lambda_Rubi, 4) +
+                " nm), a menos de 50 nm: no se ha cambiado el desplazamiento.");
+        return;
+    }
+    const Answer a =
+        show_message(ws_, pf_.prompter, kTituloAviso,
+                     "Desplazamiento del neón: " + plain_text(offset, 4) + " nm (hasta ahora " +
+                         plain_text(settings_.neon_offset, 4) +
+                         " nm). El rubí debe estar a presión ambiente. ¿Tomarlo y guardarlo en la "
+                         "configuración?",
+                     Buttons::YesNo);
+    if (a != Answer::Yes) return;
+    if (guardar_desplazamiento && !guardar_desplazamiento(offset)) return;
+    settings_.neon_offset = offset;
+    Calcular_Presion();
+    show_fit();
 }
 
 void Calcpres::Mensaje(const std::string& text) {

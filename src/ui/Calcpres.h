@@ -15,11 +15,20 @@
 // (with "Tomar λ0", which copies the ruby wavelength into it) and "Temperatura (K)" move the
 // zero. Each change recomputes the pressure at once; Lab_Escala says what is in force.
 //
+// "Ajustar R1 y R2" fits the ruby's doublet of the spectrum on screen by itself
+// (pressure/ruby_fit.h) and, with the neon reference, the neon line: the ruby box takes R1,
+// the pressure follows, Lab_Ajuste gives R1 ± σ and the pressure ± σ on the scale in force,
+// and the fit is drawn over the spectrum on the main plot. "Tomar desplazamiento del neón"
+// (neon reference, an ambient ruby with the neon line in the same scan) takes the ruby's
+// distance below the neon line as the offset of the neon reference, which the configuration
+// keeps; the laboratory's 8.84 nm until then.
+//
 // Decisions where the old program had none: "Acumular" refuses with an AVISO once the table
 // is full (Num_Medida 101) and when the factor box holds 0 or no number; Salvar writes and
 // Pres draws at most the 100 slots; Cargar changes nothing unless the whole file is good.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/form.h"
@@ -54,12 +63,25 @@ class Calcpres : public Form {
     // boxes and the pressure are filled as at load, and the neon row shown.
     void Lineas_Marcadas();
 
+    // "Ajustar R1 y R2" and "Tomar desplazamiento del neón".
+    void Bot_Ajustar_Click();
+    void Bot_Desplazamiento_Click();
+    // Keeps a new neon offset (the main window writes it beside the configuration); false when
+    // it could not be kept. Unset: the offset lasts for the session only.
+    std::function<bool(double)> guardar_desplazamiento;
+
   private:
     // Computes the pressure by the mode in force: from the marked lines in mode 1, from the
     // ruby box in mode 2; and names the scale in Lab_Escala.
     void Calcular_Presion();
     void show_scale();
     void Mensaje(const std::string& text);
+    // R1 ± σ and the pressure ± σ of the last fit, in Lab_Ajuste.
+    void show_fit();
+
+    // The last "Ajustar R1 y R2": R1's and the neon line's σ (nm), for the pressure's σ.
+    double sigma_rubi_ = 0, sigma_neon_ = 0;
+    bool fitted_ = false;
 
     Workspace& ws_;
     Platform& pf_;

@@ -97,6 +97,8 @@ constexpr SpectrumCommand kSpectrumCommands[] = {
     {"Grafica_Interpolar", kRefused, Undo{"Interpolar"}},
     // The absorption calculation rescales the spectrum of an opaque sample.
     {"Absorcion_Calcular", kRefused, Undo{"Coeficiente de absorción"}},
+    // A calibration applied to the spectrum on screen changes its range.
+    {"Calib_Aplicar", kRefused, Undo{"Aplicar la calibración"}},
 };
 
 const SpectrumCommand* spectrum_command(std::string_view name) {
@@ -299,6 +301,12 @@ void Lumo::declare_menu() {
                                     }),
                             item("Ver_presion", "Ver grafica presión"),
                         }));
+    m.push_back(submenu("Menu_Calibracion", "Calibración",
+                        {
+                            item("Calib_Neon", "Calibrar con lámpara de neón"),
+                            item("Calib_Aplicar", "Aplicar al espectro en pantalla"),
+                            item("Calib_Quitar", "Quitar la calibración"),
+                        }));
     wire_window_menu();
     wire_scan_menu();
     wire_file_menu();
@@ -311,6 +319,7 @@ void Lumo::declare_menu() {
     wire_pressure_menu();
     wire_edit_menu();
     wire_limit_buttons_history();
+    wire_calibration_menu();
     // The usual shortcuts (shown beside the captions); the letters that Alt takes are given
     // to every entry when the window loads (assign_mnemonics).
     for (const auto& [name, keys] : kShortcuts) menu_item(name).shortcut = keys;
@@ -361,6 +370,7 @@ void Lumo::Form_Load() {
     caption = "Adquisición de espectros";
     Graf_Espectro_Paint();
     Leer_Configuracion(ws_, settings_.ini_path);
+    load_calibration();
     Dibujar_Ejes();
     ws_.Datos_Info(12) = date_stamp(pf_.clock.short_date(), pf_.clock.time_of_day());
     // The scan timer Reloj stays off with its design interval until a scan.

@@ -21,6 +21,7 @@
 #include "acquisition/journal_file.h"
 #include "acquisition/scan.h"
 #include "film/film_session.h"
+#include "calibration/neon_calibration.h"
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "pressure/ruby_reading.h"
@@ -258,6 +259,27 @@ class Lumo : public Form {
     Calcpres* calcpres();
     // --- end of cell pressure --------------------------------------------------
 
+    // --- Wavelength calibration (Lumo_Calibracion.cpp) -------------------------
+    // "Calibración": "Calibrar con lámpara de neón" (the window Calneon on the spectrum on
+    // screen), "Aplicar al espectro en pantalla" and "Quitar la calibración".
+    void Calib_Neon_Click();
+    void Calib_Aplicar_Click();
+    void Calib_Quitar_Click();
+    // The calibration in force for the scans; null when none is.
+    const WavelengthCalibration* calibracion() const;
+    // Start-up: the calibration and the neon offset kept beside the configuration file.
+    void load_calibration();
+    // Lanzar, before the sweep starts: the scan's range from the calibration in force
+    // (calibration/scan_range.h).
+    void calibrate_scan();
+    // What the status line says of the calibration: "Calibración neón 14/12/2025 en vigor";
+    // empty when none is in force (the status line then says nothing of it).
+    std::string calibration_notice() const;
+    // "Tomar desplazamiento del neón" of Calcpres: keeps the offset with the calibration.
+    // False (with its message shown) when it could not be written.
+    bool save_neon_offset(double nm);
+    // --- end of wavelength calibration -----------------------------------------
+
   private:
     void declare_controls();
     void declare_menu();
@@ -274,6 +296,7 @@ class Lumo : public Form {
     void wire_sample_menu();           // Lumo_Muestra.cpp
     void wire_absorption_menu();       // Lumo_Absorcion.cpp
     void wire_pressure_menu();         // Lumo_Presion.cpp
+    void wire_calibration_menu();      // Lumo_Calibracion.cpp
     // Keeps each toolbar button enabled exactly when the menu item it runs is.
     void link_toolbar();
 
@@ -324,6 +347,12 @@ class Lumo : public Form {
     RubySettings ruby_settings_;
     // The film window's extremes and choices, kept while the same spectrum is on screen.
     FilmSession film_session_;
+
+    // The wavelength calibration in force for the scans, and its writing.
+    std::optional<WavelengthCalibration> calibracion_;
+    bool save_calibration(const std::optional<WavelengthCalibration>& c, double neon_offset);
+    bool use_calibration(const WavelengthCalibration& c);
+    bool calibrate_on_screen(const WavelengthCalibration& c);
 };
 
 }  // namespace lumo

@@ -140,6 +140,7 @@ void Lumo::Menu_Lanzar_Click() {
     }
     if (!Comprobar_Salvado()) return;
     end_zoom();
+    calibrate_scan();
     if (!start_scan(c)) return;
     // "Fecha" is when this spectrum was measured: the start of its sweep.
     ws_.Datos_Info(12) = date_stamp(pf_.clock.short_date(), pf_.clock.time_of_day());
@@ -239,6 +240,7 @@ void Lumo::show_scan_status(const std::string& text) {
     if (!journal_.failure().empty()) line.caption += " · " + no_backup_text(journal_.failure());
     if (!instrument_notice_.empty())
         line.caption += (line.caption.empty() ? "" : " · ") + instrument_notice_;
+    if (calibracion_) line.caption += (line.caption.empty() ? "" : " · ") + calibration_notice();
 }
 
 void Lumo::set_instrument_notice(const std::string& text) {
@@ -256,8 +258,8 @@ void Lumo::discard_scan_journal() {
 void Lumo::scan_spectrum_replaced() {
     if (!scan_on_screen_) return;
     scan_on_screen_ = false;
-    scan_.failed.clear();                     // they were the scan's points
-    control("Barra_Estado").caption.clear();  // it described the scan, no longer on screen
+    scan_.failed.clear();  // they were the scan's points
+    show_scan_status("");  // it described the scan, no longer on screen
     // A finished scan was let go at the unsaved-spectrum guard (or saved before): its journal
     // goes. That of a stopped scan stays, as the points of a scan never saved.
     if (journal_.completed()) journal_.discard();

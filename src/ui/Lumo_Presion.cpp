@@ -73,6 +73,7 @@ void Lumo::show_calcpres(bool lines_marked) {
     }
     retired_calcpres_ = std::move(calcpres_);
     calcpres_ = std::make_unique<Calcpres>(ws_, pf_, *this, ruby_settings_);
+    calcpres_->guardar_desplazamiento = [this](double nm) { return save_neon_offset(nm); };
     pf_.prompter.show(*calcpres_);
 }
 

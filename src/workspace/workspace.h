@@ -130,7 +130,7 @@ struct Workspace {
     // The limits read from the .ABS file loaded last in the absorption window.
     double Ener_Min_Fichero = 0;
     float Ener_Max_Fichero = 0;
-    double Tipo_Pico = 0;  // 1 Lorentzian, 2 Gaussian; 0 (empty) before any choice
+    double Tipo_Pico = 0;  // 1 Lorentzian, 2 Gaussian, 3 pseudo-Voigt; 0 (empty) before any choice
     double Pico_Energia = 0;
     float Pico_Anchura = 0;
 
@@ -145,6 +145,10 @@ struct Workspace {
     PointArray Pico_Calculado;
     BoundedArray<double, 1, 20> Picos_Energia, Picos_Altura;
     BoundedArray<float, 1, 20> Picos_Anchura;
+    // The pseudo-Voigt's mixing η (0..1) of the marked peak and of each accumulated one; the
+    // other shapes do not read it.
+    double Pico_Eta = 0.5;
+    BoundedArray<double, 1, 20> Picos_Eta;
     double Indice_Pico = 1;  // the slot the next "Acumular pico" fills
     NumberPointArray Resto_Espectro, Resto_Alfa;
     std::int16_t Modo_Presion = 0;
@@ -160,6 +164,15 @@ struct Workspace {
     float Presion = 0;
     BoundedArray<std::optional<double>, 1, kMaxEntradas> Pres_Membrana;
     BoundedArray<float, 1, kMaxEntradas> Presion_Medida;
+
+    // Wavelength calibration (calibration/scan_range.h): the monochromator's own readings
+    // (nm) at the start and end of the last scan whose range a calibration set, and the
+    // range it set; empty while no scan was calibrated.
+    struct LecturaCalibrada {
+        double lectura1 = 0, lectura2 = 0;
+        double lon1 = 0, lon2 = 0;
+    };
+    std::optional<LecturaCalibrada> Lectura_Monocromador;
 };
 
 // The values that start-up gives the workspace, in the order the main window

@@ -42,25 +42,74 @@ TEST(RubySample, LinesStandWhereTheMao1986ScaleSays) {
         EXPECT_NEAR(ruby.r1_nm(), c.r1, 5e-4);
         EXPECT_NEAR(ruby.r2_nm() / ruby.r1_nm(), kRubyR2Nm / kRubyR1Nm, 1e-12);
         const auto light = [&ruby](double x) { return ruby.light(at_nm(x)); };
-        EXPECT_NEAR(peak_of(light, c.r1 - 1, c.r1 + 1), c.r1, 1e-3);
-        // R1 about twice R2, both far above the weak background, 0.5 nm wide.
+        // The top of the light: R2's wing and the background's slope lean on it by 1.5 pm.
+        EXPECT_NEAR(peak_of(light, c.r1 - 1, c.r1 + 1), c.r1, 2e-3);
+        // R1 about twice R2, both far above the weak background, half height at half their
+        // full width.
         const double r1 = light(ruby.r1_nm()) - ruby.background(ruby.r1_nm());
         const double r2 = light(ruby.r2_nm()) - ruby.background(ruby.r2_nm());
         EXPECT_NEAR(r1 / r2, 2.0, 0.15);
         EXPECT_GT(r2, 10 * ruby.background(ruby.r2_nm()));
-        EXPECT_NEAR(light(ruby.r1_nm() + 0.25) - ruby.background(ruby.r1_nm() + 0.25), r1 / 2,
-                    0.05 * r1);
+        const double half = ruby.r1_nm() + ruby.fwhm_nm() / 2;
+        EXPECT_NEAR(light(half) - ruby.background(half), r1 / 2, 0.05 * r1);
         EXPECT_NEAR(ruby.noise(at_nm(c.r1)), 0.01 * ruby.background(c.r1), 1e-12);
     }
 }
 
+// The lines seen through the monochromator: the pseudo-Voigt of Thompson, Cox and Hastings for
+// a Lorentzian of 0.5 nm and a Gaussian of 0.3 nm (their eqs., evaluated with Python:
+// f = 0.646287883134925 nm, η = 0.8226870352119706); without the instrument, the Lorentzian.
+TEST(RubySample, InstrumentFunctionGivesAPseudoVoigtLine) {
+    const RubySample ruby(0);
+    EXPECT_NEAR(ruby.fwhm_nm(), 0.646287883134925, 1e-12);
+    EXPECT_NEAR(ruby.eta(), 0.8226870352119706, 1e-12);
+    const double top = ruby.light(at_nm(kRubyR1Nm)) - ruby.background(kRubyR1Nm);
+    const double half = kRubyR1Nm + ruby.fwhm_nm() / 2;
+    EXPECT_NEAR(ruby.light(at_nm(half)) - ruby.background(half), top / 2, 0.01 * top);
+    const RubySample lorentz(0, RubyScale::Mao1986, 0.0);
+    EXPECT_EQ(lorentz.fwhm_nm(), 0.5);
+    EXPECT_EQ(lorentz.eta(), 1.0);
+    // 2 nm away the Lorentzian's wing is above the instrument-broadened line's mix.
+    EXPECT_GT(lorentz.light(at_nm(kRubyR1Nm + 3)), 0.0);
+}
+
+// Under pressure the lines move by the scale asked for: 30 GPa from λ0 = 694.25 nm, by each
+// scale's own inverse (Python: Mao λ0 (1 + 7.665 P / 1904)^(1 / 7.665), Dewaele with 1920 and
+// 9.61, Ruby2020 the root of 1870 x (1 + 5.63 x) = P, the laboratory's 0.0365 nm per kbar).
+TEST(RubySample, LinesMoveByTheScaleAskedFor) {
+    struct Case {
+        RubyScale scale;
+        double r1;
+    };
+    const Case cases[] = {{RubyScale::Mao1986, 704.6542415892173},
+                          {RubyScale::Dewaele2008, 704.4304823439203},
+                          {RubyScale::Ruby2020, 704.5306039512494},
+                          {RubyScale::Laboratorio, 705.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(scale_name(c.scale));
+        const RubySample ruby(30, c.scale);
+        EXPECT_NEAR(ruby.r1_nm(), c.r1, 1e-9);
+        EXPECT_NEAR(ruby.r1_nm() - ruby.r2_nm(), 1.39, 0.2);
+    }
+}
+
+TEST(RubyNeonSample, IsTheRubyAndAThirdOfTheLamp) {
+    const RubyNeonSample both(0);
+    const NeonSample lamp;
+    for (double x : {690.0, 694.25, 703.2413, 705.9108})
+        EXPECT_NEAR(both.light(at_nm(x)), both.ruby().light(at_nm(x)) + 0.3 * lamp.light(at_nm(x)),
+                    1e-12);
+    // R1 stays the strongest line.
+    EXPECT_GT(both.light(at_nm(694.25)), both.light(at_nm(703.2413)));
+}
+
 TEST(NeonSample, TabulatedLinesAreNarrowPeaks) {
     const NeonSample neon;
-    for (double line : {585.2488, 640.2248, 692.9467, 703.2413}) {
+    for (double line : {585.2488, 587.2828, 596.5471, 640.2248, 692.9467, 703.2413, 705.9108}) {
         SCOPED_TRACE(line);
         const auto light = [&neon](double x) { return neon.light(at_nm(x)); };
         EXPECT_NEAR(peak_of(light, line - 0.5, line + 0.5), line, 1e-3);
-        EXPECT_GT(light(line), 2.0);
+        EXPECT_GT(light(line), 1.7);
         EXPECT_LT(light(line + 0.3), 0.2) << "narrow: gone 0.3 nm away";
     }
     EXPECT_NEAR(neon.light(at_nm(680)), 0.1, 1e-6) << "the faint background between lines";
@@ -103,6 +152,8 @@ TEST(Samples, EveryValueIsFiniteAndTheReferencePositive) {
         std::make_shared<LinesSample>(3),
         std::make_shared<RubySample>(150),
         std::make_shared<NeonSample>(),
+        std::make_shared<RubyNeonSample>(60),
+        std::make_shared<RubySample>(150, RubyScale::Ruby2020, 0.0),
         std::make_shared<FilmSample>(0.001, 1, 0.1),
         std::make_shared<FilmSample>(1000, 10, 10),
         std::make_shared<FilmSample>(5, 3.5, 1e6, 4, 1.42),
@@ -157,7 +208,8 @@ TEST(SampleSettings, ReadFromTheCommandLineAndTheEnvironment) {
          0,
          0,
          0,
-         "muestra desconocida \"cuarzo\"; las muestras son: rubi, neon, capa, sustrato y lineas"},
+         "muestra desconocida \"cuarzo\"; las muestras son: rubi, neon, capa, sustrato, "
+         "lineas, rubilorentz y rubineon"},
         {{"--muestra"}, {}, "", 0, 0, 0, 0, "--muestra necesita el nombre de una muestra"},
         {{},
          {{"LUMO_PRESION", "10 GPa"}},
@@ -301,6 +353,15 @@ TEST(SampleSettings, EachNameMakesItsSample) {
     EXPECT_NEAR(bare->transmittance(), 2 * 1.46 / (1.46 * 1.46 + 1), 1e-15);
     s.name = "lineas";
     EXPECT_NE(std::dynamic_pointer_cast<const LinesSample>(make_sample(s)), nullptr);
+    s.name = "rubilorentz";
+    const auto lorentz = std::dynamic_pointer_cast<const RubySample>(make_sample(s));
+    ASSERT_NE(lorentz, nullptr);
+    EXPECT_EQ(lorentz->eta(), 1.0);
+    EXPECT_NEAR(lorentz->r1_nm(), 697.834, 1e-3);
+    s.name = "rubineon";
+    const auto both = std::dynamic_pointer_cast<const RubyNeonSample>(make_sample(s));
+    ASSERT_NE(both, nullptr);
+    EXPECT_NEAR(both->ruby().r1_nm(), 697.834, 1e-3);
 }
 
 }  // namespace

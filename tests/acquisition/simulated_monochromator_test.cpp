@@ -84,5 +84,63 @@ TEST(SimulatedMonochromator, NumbersThatAreNotFiniteNeverReachAReading) {
     EXPECT_TRUE(std::isfinite(at.wavelength_nm) && std::isfinite(at.fraction));
 }
 
+// The drive error (LUMO_MONOCROMADOR): the wavelength that passes is offset + scale x
+// reading, and a calibrated scan's range sweeps the readings it came from.
+TEST(DriveError, TheWavelengthIsTheReadingMovedByOffsetAndScale) {
+    Rig r;
+    r.ws.Lon1 = 690;
+    r.ws.Lon2 = 700;
+    r.ws.Duracion = 100;
+    r.clock.now = 50;  // half way: the reading is 695 nm
+    EXPECT_NEAR(r.monochromator.position().wavelength_nm, 695, 1e-12);
+    r.monochromator.set_drive_error({0.35, 1.0004});
+    EXPECT_NEAR(r.monochromator.position().wavelength_nm, 0.35 + 1.0004 * 695, 1e-9);
+    EXPECT_NEAR(r.monochromator.position().fraction, 0.5, 1e-12);
+    // The range on screen came from a calibration of the readings 689.5 .. 699.5: the
+    // monochromator was set to those.
+    r.ws.Lectura_Monocromador = Workspace::LecturaCalibrada{689.5, 699.5, 690, 700};
+    EXPECT_NEAR(r.monochromator.position().wavelength_nm, 0.35 + 1.0004 * 694.5, 1e-9);
+    // Another range on screen is set as it stands.
+    r.ws.Lon1 = 600;
+    r.ws.Lon2 = 610;
+    EXPECT_NEAR(r.monochromator.position().wavelength_nm, 0.35 + 1.0004 * 605, 1e-9);
+}
+
+TEST(DriveError, ReadFromItsSettingOrRefusedWithItsName) {
+    struct Case {
+        const char* text;
+        bool given;
+        double offset, scale;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"", false, 0, 1, false},
+        {"   ", false, 0, 1, false},
+        {"0.35,1.0004", true, 0.35, 1.0004, false},
+        {" -1.5 , 0.9995 ", true, -1.5, 0.9995, false},
+        {"0.35", false, 0, 1, true},
+        {"0.35;1.0004", false, 0, 1, true},
+        {"0.35,1.0004,2", false, 0, 1, true},
+        {"abc,1", false, 0, 1, true},
+        {"60,1", false, 0, 1, true},
+        {"0,1.2", false, 0, 1, true},
+        {"0,nan", false, 0, 1, true},
+        {"1E400,1", false, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DriveErrorSetting s = parse_drive_error(c.text);
+        EXPECT_EQ(s.error.has_value(), c.given);
+        EXPECT_EQ(!s.message.empty(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(s.message.rfind("LUMO_MONOCROMADOR debe ser", 0), 0u) << s.message;
+        }
+        if (s.error) {
+            EXPECT_EQ(s.error->offset_nm, c.offset);
+            EXPECT_EQ(s.error->scale, c.scale);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumo

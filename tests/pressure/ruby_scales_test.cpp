@@ -95,14 +95,18 @@ TEST(RubyScales, TemperatureShiftOfR1) {
         EXPECT_FALSE(temperature_shift_nm(outside)) << outside;
 }
 
-TEST(RubyScales, TemperatureMovesTheZeroOfEveryScale) {
+// As Datchi et al. (2007) use their shift: it is subtracted from the measured line and the
+// scale is applied against the ambient λ0, x = (λ - Δλ(T) - λ0) / λ0. Independently, in
+// Python: for T in (77, 400): x = (699.38 - datchi(T) - 694.38) / 694.38, then each scale's
+// formula, as 32-bit floats.
+TEST(RubyScales, TemperatureShiftIsSubtractedFromTheLineOfEveryScale) {
     struct Case {
         double kelvin;
         const char *mao, *dewaele, *ruby2020;
     };
     const Case cases[] = {
-        {77, " 166.2229", " 169.0198", " 166.2761"},
-        {400, " 118.7192", " 120.4344", " 118.1758"},
+        {77, " 166.005", " 168.7964", " 166.0545"},
+        {400, " 118.8506", " 120.5684", " 118.3083"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kelvin);
@@ -147,9 +151,87 @@ TEST(RubyScales, CaptionNamesScaleZeroAndTemperature) {
     EXPECT_EQ(scale_caption(RubySettings{}, false, 0),
               "Del laboratorio; λ0 = 694.38 nm; sin corrección de temperatura");
     EXPECT_EQ(scale_caption(on(RubyScale::Ruby2020, 77), false, 0),
-              "Shen et al. 2020 (Ruby2020); λ0 = 693.4948 nm; T = 77 K");
+              "Shen et al. 2020 (Ruby2020); λ0 = 694.38 nm; T = 77 K");
     EXPECT_EQ(scale_caption(on(RubyScale::Dewaele2008), true, 703.24),
               "Dewaele et al. 2008; λ0 = 694.4 nm; sin corrección de temperatura");
+}
+
+// Datchi et al. (2007), the line at 600 K and at 900 K: a ruby whose R1 stands at 60 GPa on
+// the Mao scale (694.25 (1 + 7.665 60 / 1904)^(1 / 7.665) = 714.1209 nm) plus the shift of
+// their eq. (2) (600 K: 2.23578 nm, 900 K: 5.33800 nm) reads 60 GPa, where a zero moved to
+// λ0 + Δλ(T) read 59.789 and 59.498 GPa. In Python:
+//   lam = 694.25 * (1 + 7.665 * 60 / 1904) ** (1 / 7.665) + datchi(T)
+//   mao(x) = 1904 / 7.665 * ((1 + x) ** 7.665 - 1)
+//   old = mao((lam - 694.25 - datchi(T)) / (694.25 + datchi(T)))
+TEST(RubyScales, HotRubyReadsThePressureAsDatchiUseTheShift) {
+    struct Case {
+        double kelvin, shift, moved_zero_gpa;
+    };
+    const Case cases[] = {{600, 2.23577534464, 59.78886640896461},
+                          {900, 5.33799988864, 59.49835140702169}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kelvin);
+        EXPECT_NEAR(*temperature_shift_nm(c.kelvin), c.shift, 1e-9);
+        const double line = 694.25 * std::pow(1 + 7.665 * 60 / 1904.0, 1 / 7.665) + c.shift;
+        RubySettings s = on(RubyScale::Mao1986, c.kelvin);
+        s.lambda0 = 694.25;
+        EXPECT_NEAR(*ruby_pressure(s, false, line, 0), 600, 1e-3);
+        // The zero moved instead, as before: short by the amount above.
+        const RubyZero moved{694.25 + c.shift, 0};
+        EXPECT_NEAR(*ruby_pressure_kbar(RubyScale::Mao1986, false, moved, line) / 10,
+                    c.moved_zero_gpa, 1e-9);
+    }
+}
+
+// The inverse and the slope of every scale agree with its pressure: the line at P reads P, and
+// dP/dλ is the derivative of P(λ) (a central difference of 1 pm).
+TEST(RubyScales, InverseAndSlopeAgreeWithThePressure) {
+    const RubyScale scales[] = {RubyScale::Laboratorio, RubyScale::Mao1986, RubyScale::Dewaele2008,
+                                RubyScale::Ruby2020};
+    for (RubyScale s : scales)
+        for (bool neon : {false, true})
+            for (double kelvin : {0.0, 77.0, 600.0})
+                for (double kbar : {0.0, 50.0, 173.0, 600.0, 1500.0}) {
+                    SCOPED_TRACE(std::string(scale_name(s)) + (neon ? " neon " : " ") +
+                                 std::to_string(kelvin) + " K " + std::to_string(kbar));
+                    RubyZero zero{neon ? 703.2413 : 694.25, neon ? 8.84 : 0};
+                    if (kelvin > 0) zero.temperature = *temperature_shift_nm(kelvin);
+                    const auto line = ruby_line_at(s, neon, zero, kbar);
+                    ASSERT_TRUE(line);
+                    EXPECT_NEAR(*ruby_pressure_kbar(s, neon, zero, *line), kbar, 1e-9);
+                    const double h = 1e-3;
+                    const double numeric = (*ruby_pressure_kbar(s, neon, zero, *line + h) -
+                                            *ruby_pressure_kbar(s, neon, zero, *line - h)) /
+                                           (2 * h);
+                    EXPECT_NEAR(*ruby_pressure_slope(s, neon, zero, *line), numeric,
+                                1e-6 * std::fabs(numeric));
+                }
+    // Below the lowest pressure a power law reaches, no line.
+    EXPECT_FALSE(ruby_line_at(RubyScale::Mao1986, false, RubyZero{694.25, 0}, -3000));
+    EXPECT_FALSE(ruby_line_at(RubyScale::Ruby2020, false, RubyZero{694.25, 0}, -1000));
+}
+
+// The σ of a fitted line's pressure: the slope times σ, and with the neon reference the neon
+// line's σ adds in quadrature (the laboratory's line: both 1 / 0.0365 kbar per nm).
+TEST(RubyScales, SigmaOfThePressureComesFromTheLinesAndTheSlope) {
+    RubySettings lab;
+    const auto p = ruby_pressure_sigma(lab, true, 696.225, 0.003, 703.24, 0.004);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->kbar, 50, 1e-9);
+    EXPECT_NEAR(p->sigma, std::hypot(0.003, 0.004) / 0.0365, 1e-6);
+    RubySettings mao = on(RubyScale::Mao1986);
+    mao.lambda0 = 694.25;
+    const auto q = ruby_pressure_sigma(mao, false, 704.6542415892173, 0.001, 0, 0);
+    ASSERT_TRUE(q);
+    EXPECT_NEAR(q->kbar, 300, 1e-6);
+    // dP/dλ = 10 A / λ0 (λ / λ0)^(B - 1), in kbar per nm.
+    const double slope = 10 * 1904 / 694.25 * std::pow(704.6542415892173 / 694.25, 6.665);
+    EXPECT_NEAR(q->sigma, slope * 0.001, 1e-9);
+    // The neon offset taken replaces the laboratory's.
+    RubySettings taken;
+    taken.neon_offset = 8.9913;
+    EXPECT_NEAR(ruby_pressure_sigma(taken, true, 694.25, 0, 703.2413, 0)->kbar, 0, 1e-9);
+    EXPECT_NEAR(*ruby_pressure(RubySettings{}, true, 694.25, 703.2413), -4.1452, 1e-4);
 }
 
 }  // namespace

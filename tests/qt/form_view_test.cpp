@@ -40,7 +40,7 @@ TEST(FormView, RendersTheMainWindowDeclaration) {
     ASSERT_NE(view.menu_bar(), nullptr);
     EXPECT_EQ(menu_titles(view.menu_bar()),
               (QStringList{"Fichero", "Edición", "Detección", "Barrido", "Gráfica", "Registros",
-                           "Muestra", "Cálculo"}));
+                           "Muestra", "Cálculo", "Calibración"}));
     ASSERT_NE(view.action_for("Menu_Intensificar"), nullptr);
     EXPECT_EQ(view.action_for("Menu_Intensificar")->text().remove(QLatin1Char('&')),
               QStringLiteral("Intensificar el trazo"));

@@ -60,7 +60,7 @@ TEST(MenuView, TheMainWindowsMenusAnswerTheKeyboard) {
     QStringList bar;
     for (QAction* a : view.menu_bar()->actions()) bar << a->text();
     EXPECT_EQ(bar, (QStringList{"&Fichero", "&Edición", "&Detección", "&Barrido", "&Gráfica",
-                                "&Registros", "&Muestra", "&Cálculo"}));
+                                "&Registros", "&Muestra", "&Cálculo", "C&alibración"}));
     const std::pair<const char*, QKeySequence> shortcuts[] = {
         {"Menu_Fichero_Cargar", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"Menu_Fichero_Salvar", QKeySequence(Qt::CTRL | Qt::Key_S)},

@@ -18,6 +18,7 @@
 #include "energy/energy_scale.h"
 #include "energy/peak_model.h"
 #include "energy/refine.h"
+#include "energy_marks.h"
 #include "files/asc_file.h"
 #include "files/file_io.h"
 #include "journal_window.h"
@@ -33,6 +34,12 @@ namespace {
 const char* const kMarcar =
     "Marcar con el puntero en el máximo y pulsar en el botón ALTURA, marcar con el puntero en "
     "la altura mitad y pulsar el botón ANCHURA";
+
+// The ruby whose lines are Lorentzians alone, without the monochromator's Gaussian: what the
+// Lorentzian fits below are checked against.
+std::shared_ptr<const RubySample> lorentzian_ruby() {
+    return std::make_shared<RubySample>(0, RubyScale::Mao1986, 0.0);
+}
 
 // The main window with the simulated HP-IB instruments looking at `sample`, their noise drawn
 // from `seed`.
@@ -71,28 +78,6 @@ struct Refined {
     RefineResult result;  // what RESULTADO showed
 };
 
-// Clicks the canvas where a user sees the top of the line near `nm` (the highest dot within
-// 0.3 nm of it) and presses "Energía"; then the first dot on its high-energy flank below half
-// that height, and presses "Anchura".
-void mark_line(Lumo_ene& ene, const Workspace& ws, double nm) {
-    const auto d = test::dots(ene.Graf_Energia());
-    const auto x_of = [&](double e) { return 500 * (e - ws.Ene_Inf) / (ws.Ene_Sup - ws.Ene_Inf); };
-    const double x_lo = x_of(1239.8 / (nm + 0.3)), x_hi = x_of(1239.8 / (nm - 0.3));
-    std::size_t top = d.size();
-    for (std::size_t k = 0; k < d.size(); ++k)
-        if (d[k].x >= x_lo && d[k].x <= x_hi && (top == d.size() || d[k].y > d[top].y)) top = k;
-    ASSERT_LT(top, d.size());
-    std::size_t half = d.size();
-    for (std::size_t k = 0; k < d.size(); ++k)
-        if (d[k].x > d[top].x && d[k].y < d[top].y / 2 && (half == d.size() || d[k].x < d[half].x))
-            half = k;
-    ASSERT_LT(half, d.size());
-    ene.mouse_down("Graf_Energia", MouseEvent{1, 0, d[top].x, d[top].y});
-    ASSERT_TRUE(ene.click("Bot_Alto"));
-    ene.mouse_down("Graf_Energia", MouseEvent{1, 0, d[half].x, d[half].y});
-    ASSERT_TRUE(ene.click("Bot_Ancho"));
-}
-
 // Scans the sample, opens the energy window, marks and accumulates each line in the shape of
 // `shape` ("Option1" Lorentzian, "Option2" Gaussian), refines with the background of option
 // `fondo` of Fondopic, answers "Sí", and reads the table.
@@ -120,7 +105,7 @@ Refined scan_and_refine(std::shared_ptr<const Sample> sample, std::uint32_t seed
         for (double nm : lines_nm) {
             prompter.expect_message("AVISO", kMarcar);
             ene.choose_menu("Ajuste_Parametros");
-            mark_line(ene, w.ws, nm);
+            test::mark_line(ene, w.ws, nm);
             ene.choose_menu("Acumula_Pico");
         }
         // What RESULTADO will show: the same refinement of the same state.
@@ -162,14 +147,14 @@ TEST(LumoEneTruth, RefinedCentresAreTheSampleLines) {
     };
     const Case cases[] = {
         {"ruby at 0 GPa, Lorentzians, no background",
-         std::make_shared<RubySample>(0),
+         lorentzian_ruby(),
          {500, "100", "690", "700"},
          {kRubyR1Nm, kRubyR2Nm},
          "Option1",
          "Option1",
          0.005},
         {"ruby at 0 GPa, Lorentzians, linear background",
-         std::make_shared<RubySample>(0),
+         lorentzian_ruby(),
          {500, "100", "690", "700"},
          {kRubyR1Nm, kRubyR2Nm},
          "Option1",
@@ -210,7 +195,7 @@ TEST(LumoEneTruth, RefinedCentresAreTheSampleLines) {
 // scan's rule, starting from the lines' ambient wavelengths, heights 7 and 3.5 and half widths
 // 0.25 nm.
 TEST(LumoEneTruth, TheRubyRefinementWithItsBackgroundAgreesWithCurveFit) {
-    const auto ruby = std::make_shared<RubySample>(0);
+    const auto ruby = lorentzian_ruby();
     std::vector<float> spectrum;
     scan_and_refine(ruby, 1, {500, "100", "690", "700"}, {kRubyR1Nm, kRubyR2Nm}, "Option1",
                     "Option3", &spectrum);
@@ -264,7 +249,7 @@ TEST(LumoEneTruth, TheRubyRefinementWithItsBackgroundAgreesWithCurveFit) {
 // sample's 1 % of its background, squared and averaged over the points) within a factor 1.5,
 // and the reported error of R1's centre is its scatter over the seeds within a factor 2.
 TEST(LumoEneTruth, ReportedErrorsAreTheNoiseOfTwentyScans) {
-    const auto ruby = std::make_shared<RubySample>(0);
+    const auto ruby = lorentzian_ruby();
     const Scan scan{500, "100", "690", "700"};
     double variance = 0;
     for (int i = 0; i < scan.points; ++i) {

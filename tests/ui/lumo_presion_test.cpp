@@ -252,8 +252,8 @@ TEST(LumoPresion, ScaleZeroAndTemperatureRecomputeAtOnceAndTheScaleLasts) {
     EXPECT_TRUE(c.menu_item("Escala_Dewaele").checked());
     c.type("Text_Temperatura", "77");
     ASSERT_TRUE(c.lose_focus("Text_Temperatura"));
-    EXPECT_EQ(text(c, "Text_Presion"), " 169.0198");
-    EXPECT_EQ(c.control("Lab_Escala").caption, "Dewaele et al. 2008; λ0 = 693.4948 nm; T = 77 K");
+    EXPECT_EQ(text(c, "Text_Presion"), " 168.7964");
+    EXPECT_EQ(c.control("Lab_Escala").caption, "Dewaele et al. 2008; λ0 = 694.38 nm; T = 77 K");
     c.type("Text_Temperatura", "1000");
     w.prompter().expect_message(
         "AVISO",

@@ -116,7 +116,8 @@ TEST(LumoMenu, HoldsEveryMenuWithItsExactCaptions) {
     std::vector<std::string> top;
     for (const auto& m : w.lumo.menu()) top.push_back(m.caption);
     EXPECT_EQ(top, (std::vector<std::string>{"Fichero", "Edición", "Detección", "Barrido",
-                                             "Gráfica", "Registros", "Muestra", "Cálculo"}));
+                                             "Gráfica", "Registros", "Muestra", "Cálculo",
+                                             "Calibración"}));
     struct Caption {
         const char* name;
         const char* caption;
@@ -133,6 +134,9 @@ TEST(LumoMenu, HoldsEveryMenuWithItsExactCaptions) {
         {"Pres_Neon", "Con referencia de neon"},
         {"Fichero_Copiar", "Copiar en portapapeles"},
         {"Muestra_Acum_Max", "Acumular Máximos"},
+        {"Calib_Neon", "Calibrar con lámpara de neón"},
+        {"Calib_Aplicar", "Aplicar al espectro en pantalla"},
+        {"Calib_Quitar", "Quitar la calibración"},
     };
     for (const auto& c : captions) EXPECT_EQ(w.lumo.menu_item(c.name).caption, c.caption) << c.name;
 }
