@@ -1,15 +1,16 @@
 #include "ui/AlphaMax.h"
 
+#include "absorption/band_edge.h"
 #include "files/number_text.h"
 #include "ui/messages.h"
 
 namespace lumo {
 
 namespace {
-const char* const kNoPositivo =
-    "El valor máximo de alfa debe ser mayor que 0 y los dos límites del eje X distintos: "
-    "escribir otros valores.";
-}
+const char* const kOtroValor = " Escribir otro valor.";
+const char* const kLimitesIguales =
+    "Los dos límites del eje X deben ser distintos: escribir otros valores.";
+}  // namespace
 
 AlphaMax::AlphaMax(Workspace& ws, Prompter& prompter)
     : Form("AlphaMax"), ws_(ws), prompter_(prompter) {
@@ -44,8 +45,12 @@ void AlphaMax::Command1_Click() {
     const double alfa_max = text_value(control("Text_AlfaMax").text);
     const double ener_min = text_value(control("Text_EnerMin").text);
     const double ener_max = text_value(control("Text_EnerMax").text);
-    if (!(alfa_max > 0) || ener_min == ener_max) {
-        show_message(ws_, prompter_, kTituloAviso, kNoPositivo);
+    if (const auto refusal = alpha_top_refusal(alfa_max)) {
+        show_message(ws_, prompter_, kTituloAviso, *refusal + kOtroValor);
+        return;
+    }
+    if (ener_min == ener_max) {
+        show_message(ws_, prompter_, kTituloAviso, kLimitesIguales);
         return;
     }
     ws_.Alfa_Max = alfa_max;

@@ -14,8 +14,10 @@
 namespace lumo::test {
 
 struct MainWindow {
-    // `ini_path` is the configuration file read at start (missing by default).
-    explicit MainWindow(std::string ini_path = "/nonexistent/lumo-test/lumo.ini");
+    // `ini_path` is the configuration file read at start; by default a lumo.ini not yet
+    // written, in a fresh folder of the running test (the pressure window writes its settings
+    // there).
+    explicit MainWindow(std::string ini_path = "");
 
     std::unique_ptr<Workspace> workspace = std::make_unique<Workspace>();
     Workspace& ws = *workspace;

@@ -12,6 +12,7 @@
 #include "acquisition/samples.h"
 #include "acquisition/simulated_monochromator.h"
 #include "support/fakes.h"
+#include "support/temp_folder.h"
 #include "ui/Lumo.h"
 #include "workspace/workspace.h"
 
@@ -19,7 +20,7 @@ namespace lumo::test {
 
 inline Settings journal_settings(std::string journal_dir) {
     Settings s;
-    s.ini_path = "/nonexistent/lumo-test/lumo.ini";
+    s.ini_path = (scratch_folder() / "lumo.ini").string();  // not yet written
     s.password_path = s.ini_path + ".password";
     s.journal_dir = std::move(journal_dir);
     return s;
