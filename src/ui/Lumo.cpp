@@ -98,7 +98,7 @@ void Lumo::declare_controls() {
         Control& b = add(picture_button(t[0], t[1], {0, top, 495, 495}));
         const std::string target = t[2];
         b.on_click = [this, target] { choose_menu(target); };
-        top += 480;
+        top += 525;  // one under the other, with a gap no rounding of the scale closes
     }
     // Toolbar order on screen: Salvar, Cargar, Condiciones, Lanzar, Detener.
     const Font label_font{"MS Sans Serif", 9.75, true};
