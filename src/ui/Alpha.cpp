@@ -77,8 +77,9 @@ void Alpha::declare_controls() {
     add(button("Bot_Ancho", "Anchura", {60, 3000, 1380, 375})).on_click = [this] {
         Bot_Ancho_Click();
     };
-    add(text_box("AlphaPuntY", {60, 4920, 1380, 285}));
-    add(text_box("AlphaPuntX", {60, 5400, 1380, 285}));
+    // Between the y numbers of the last two ticks, clear of both.
+    add(text_box("AlphaPuntY", {60, 4830, 1380, 285}));
+    add(text_box("AlphaPuntX", {60, 5250, 1380, 285}));
     add(text_box("Text_Titulo", {120, 6240, 3135, 285}, kPrompt)).on_lost_focus = [this] {
         Text_Titulo_LostFocus();
     };

@@ -85,9 +85,11 @@ Lumo::Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings 
 void Lumo::declare_controls() {
     Control& plot = add(canvas("Graf_Espectro", {1500, 120, 8295, 5895}));
     plot.on_mouse_down = [this](const MouseEvent& e) { Graf_Espectro_MouseDown(e); };
-    // Wide enough for a read-out's four significant digits and its exponent (" 2.180E-07").
+    // Wide enough for a read-out's four significant digits and its exponent (" 2.180E-07");
+    // PuntY between the y numbers 20 and 0, PuntX under the x numbers, so that the boxes
+    // cover neither axis's first number.
     add(text_box("PuntY", {60, 5520, 1380, 285}));
-    add(text_box("PuntX", {60, 6000, 1380, 285}));
+    add(text_box("PuntX", {60, 6420, 1380, 285}));
     add(button("Bot_Izquierda", "Izquierda", {60, 3840, 1380, 375}));
     add(button("Bot_Derecha", "Derecha", {60, 4320, 1380, 375}));
     add(button("Bot_Acumula", "Acumular", {60, 5040, 1380, 375}));

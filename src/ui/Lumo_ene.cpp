@@ -47,8 +47,9 @@ Lumo_ene::Lumo_ene(Workspace& ws, Platform& platform) : Form("Lumo_ene"), ws_(ws
 void Lumo_ene::declare_controls() {
     Control& plot = add(canvas("Graf_Energia", {1500, 120, 8295, 5655}));
     plot.on_mouse_down = [this](const MouseEvent& e) { Graf_Energia_MouseDown(e); };
-    add(text_box("EnePuntY", {60, 4920, 1380, 285}));
-    add(text_box("EnePuntX", {60, 5400, 1380, 285}));
+    // Between the y numbers of the last two ticks, clear of both.
+    add(text_box("EnePuntY", {60, 4830, 1380, 285}));
+    add(text_box("EnePuntX", {60, 5250, 1380, 285}));
     add(button("Bot_Alto", "Energía", {60, 2520, 1380, 375})).on_click = [this] {
         Bot_Alto_Click();
     };

@@ -168,6 +168,47 @@ TEST(WindowResults, CargarClearsTheReadOuts) {
     EXPECT_EQ(w.lumo.control("PuntY").text, "");
 }
 
+// The read-out boxes left of a plot stand clear of the axis numbers printed around it: of
+// each y number (centred on its tick, a line high) and of the x numbers under the canvas, so
+// that no box covers the axis's 0 or its first wavelength.
+TEST(WindowResults, TheReadOutsCoverNoAxisNumber) {
+    constexpr int kHalfLine = 150;  // twips: half a line of the axis numbers' font, and more
+    constexpr int kXRow = 100 + 2 * kHalfLine;  // the x numbers stand 100 twips under the canvas
+    struct Case {
+        const char* form;
+        const char* canvas;
+        std::vector<const char*> boxes;
+    };
+    const Case cases[] = {
+        {"Lumo", "Graf_Espectro", {"PuntY", "PuntX"}},
+        {"Lumo_ene", "Graf_Energia", {"EnePuntY", "EnePuntX"}},
+        {"Alpha", "Graf_Alpha", {"AlphaPuntY", "AlphaPuntX"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        MainWindow w;
+        std::unique_ptr<Form> other;
+        if (std::string(c.form) == "Lumo_ene")
+            other = std::make_unique<Lumo_ene>(w.ws, w.fake.platform);
+        if (std::string(c.form) == "Alpha") other = std::make_unique<Alpha>(w.ws, w.fake.platform);
+        const Form& form = other ? *other : static_cast<const Form&>(w.lumo);
+        const Place plot = form.control(c.canvas).place;
+        for (const char* name : c.boxes) {
+            const Place box = form.control(name).place;
+            const int top = box.top, bottom = box.top + box.height;
+            // Only a box that reaches under the numbers, right-aligned at the canvas, matters.
+            if (box.left + box.width <= plot.left - 600) continue;
+            for (int i = 0; i <= 5; ++i) {
+                const int tick = plot.top + i * plot.height / 5;
+                EXPECT_TRUE(bottom <= tick - kHalfLine || top >= tick + kHalfLine)
+                    << name << " covers the y number at " << tick;
+            }
+            const int row = plot.top + plot.height;
+            EXPECT_TRUE(bottom <= row || top >= row + kXRow) << name << " covers the x numbers";
+        }
+    }
+}
+
 // "Parámetros" names the buttons as they read, for the peak being marked.
 TEST(WindowResults, TheMarkingInstructionNamesTheButtonsAsTheyRead) {
     for (const double k : {1.0, 12.0}) {
