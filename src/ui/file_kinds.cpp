@@ -66,7 +66,8 @@ std::string plain_name(const SaveKind& k) {
 std::string proposed_save_name(const Workspace& ws, const SaveKind& kind) {
     const std::string& base = ws.Fichero_Espectro;
     if (kind.content == FileContent::Espectro && !base.empty()) return base;
-    if (base.empty()) return plain_name(kind) + kind.extension;
+    // Without a spectrum file, the kind's plain name in the folder of the last file used.
+    if (base.empty()) return folder_of(ws.Fichero_Datos) + plain_name(kind) + kind.extension;
     return folder_of(base) + stem_of(name_of(base)) + kind.suffix + kind.extension;
 }
 

@@ -46,7 +46,8 @@ SaveKind presiones_save();
 
 // The name the save dialog of `kind` proposes: the spectrum's file itself for the spectrum;
 // for the others that file's folder and name with the kind's suffix and extension; without a
-// spectrum file, the kind's own plain name ("alfa.ABS").
+// spectrum file, the kind's own plain name ("alfa.ABS") in the folder of the last file used
+// (Fichero_Datos).
 std::string proposed_save_name(const Workspace& ws, const SaveKind& kind);
 
 // What `bytes` hold, when they are a file of one of the program's kinds; nothing for anything

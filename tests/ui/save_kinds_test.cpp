@@ -129,14 +129,18 @@ TEST(SaveKinds, EachSaveDialogProposesANameOfItsOwnKind) {
         EXPECT_EQ(w.prompter().file_requests()[0].file_name, c.proposed);
         EXPECT_TRUE(w.prompter().file_requests()[0].save);
     }
-    // With no spectrum file yet, each kind's plain name.
-    MainWindow w;
-    fill_alpha(w.ws);
-    Alpha window(w.ws, w.fake.platform);
-    window.load();
-    w.prompter().expect_file(std::nullopt);
-    ASSERT_TRUE(window.choose_menu("Alpha_Salvar"));
-    EXPECT_EQ(w.prompter().file_requests().at(0).file_name, "alfa.ABS");
+    // With no spectrum file yet, each kind's plain name, in the folder of the last file used.
+    for (const std::string& last : {std::string(), folder.at("otro.ABS")}) {
+        MainWindow w;
+        fill_alpha(w.ws);
+        w.ws.Fichero_Datos = last;
+        Alpha window(w.ws, w.fake.platform);
+        window.load();
+        w.prompter().expect_file(std::nullopt);
+        ASSERT_TRUE(window.choose_menu("Alpha_Salvar"));
+        EXPECT_EQ(w.prompter().file_requests().at(0).file_name,
+                  last.empty() ? std::string("alfa.ABS") : folder.at("alfa.ABS"));
+    }
 }
 
 // The absorption window's Salvar pointed at the measured spectrum: the question names both
