@@ -8,6 +8,7 @@
 #include <string>
 
 #include "absorption_steps.h"
+#include "files/number_text.h"
 #include "support/display.h"
 #include "support/main_window.h"
 #include "support/temp_folder.h"
@@ -117,19 +118,30 @@ TEST(LumoAbsorcion, AlphaMaxRefusesAScaleThatCannotBeDrawn) {
     const char* const kRango =
         "El valor máximo de alfa debe estar entre 1E-06 y 1E+10 cm^-1, para que las gráficas "
         "tengan escala. Escribir otro valor.";
+    const char* const kSinInferior =
+        "\"El límite inferior del eje X\" no es un número. Escribir la energía en eV.";
+    const char* const kSinSuperior =
+        "\"El límite superior del eje X\" no es un número. Escribir la energía en eV.";
     struct Case {
         const char* top;
         bool equal_limits;
         const char* refusal;
+        const char* ener_min = nullptr;  // typed into the boxes when given
+        const char* ener_max = nullptr;
     };
     const Case cases[] = {
         {"0", false, kRango},
         {"-5", false, kRango},
         {"abc", false, kRango},
+        {"", false, kRango},
         {"1E+200", false, kRango},
         {"1E-200", false, kRango},
+        {"1E+400", false, kRango},  // beyond a double
         {"2E+10", false, kRango},
         {"200", true, "Los dos límites del eje X deben ser distintos: escribir otros valores."},
+        {"200", false, kSinInferior, "abc"},
+        {"200", false, kSinSuperior, nullptr, " "},
+        {"200", false, kSinSuperior, nullptr, "1E+400"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.top);
@@ -137,13 +149,20 @@ TEST(LumoAbsorcion, AlphaMaxRefusesAScaleThatCannotBeDrawn) {
         show_example(w);
         test::mark_limits(w.lumo, w.prompter(), 420, 470);
         test::expect_calculation_dialogs(w.prompter(), "100", "3.5", false, ".5");
+        double ener_min_before = 0, ener_max_before = 0;
         w.prompter().expect_form("AlphaMax", [&](Form& f) {
+            const std::string ener_min = f.control("Text_EnerMin").text;
             const std::string ener_max = f.control("Text_EnerMax").text;
+            ener_min_before = text_value(ener_min);
+            ener_max_before = text_value(ener_max);
             f.type("Text_AlfaMax", c.top);
             if (c.equal_limits) f.type("Text_EnerMax", f.control("Text_EnerMin").text);
+            if (c.ener_min) f.type("Text_EnerMin", c.ener_min);
+            if (c.ener_max) f.type("Text_EnerMax", c.ener_max);
             f.click("Command1");
             EXPECT_FALSE(f.is_closed());
             f.type("Text_AlfaMax", "200");
+            f.type("Text_EnerMin", ener_min);
             f.type("Text_EnerMax", ener_max);
             f.click("Command1");
         });
@@ -153,6 +172,8 @@ TEST(LumoAbsorcion, AlphaMaxRefusesAScaleThatCannotBeDrawn) {
         w.prompter().verify();
         EXPECT_EQ(w.ws.Alfa_Max, 200);
         EXPECT_NE(w.ws.Ener_Min, w.ws.Ener_Max);
+        EXPECT_EQ(w.ws.Ener_Min, ener_min_before);
+        EXPECT_EQ(w.ws.Ener_Max, ener_max_before);
     }
 }
 
