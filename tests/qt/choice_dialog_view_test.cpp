@@ -11,6 +11,7 @@
 
 #include "energy/background.h"
 #include "qt/form_view.h"
+#include "shown_view.h"
 #include "support/main_window.h"
 #include "ui/AlphaMax.h"
 #include "ui/Fondopic.h"
@@ -21,12 +22,6 @@ namespace lumo::qt {
 namespace {
 
 using test::MainWindow;
-
-void show_and_activate(QWidget& view) {
-    view.show();
-    QApplication::setActiveWindow(&view);
-    QApplication::processEvents();
-}
 
 TEST(ChoiceDialogView, TheOptionInForceHasTheKeyboardAndTheArrowsChoose) {
     struct Case {
