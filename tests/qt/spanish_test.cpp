@@ -7,11 +7,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTest>
-#include <QTimer>
 #include <string>
 
 #include "qt/qt_platform.h"
+#include "shown_view.h"
 
 namespace lumo::qt {
 namespace {
@@ -41,16 +40,9 @@ TEST(SpanishMessage, SaysTheSystemsErrorsInSpanishAndHoldsPathsTogether) {
 // The message box shows the Spanish text: what the start-up notice of a card that failed says.
 TEST(SpanishMessage, TheMessageBoxShowsIt) {
     QString shown;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        for (int i = 0; !modal && i < 100; ++i) {
-            QTest::qWait(10);
-            modal = QApplication::activeModalWidget();
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
+    on_next_message_box([&](QMessageBox& box) {
+        shown = box.text();
+        box.button(QMessageBox::Ok)->click();
     });
     QtPrompter().message("MENSAJE DE ERROR", "/dev/comedi0: No such device", Buttons::Ok);
     shown.remove(QChar(0x2060));
