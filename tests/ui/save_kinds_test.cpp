@@ -80,6 +80,14 @@ TEST(SaveKinds, EachSaveDialogProposesANameOfItsOwnKind) {
     auto main_menu = [](const char* item) {
         return [item](MainWindow& w) { ASSERT_TRUE(w.lumo.choose_menu(item)); };
     };
+    auto alpha_menu = [](const char* item) {
+        return [item](MainWindow& w) {
+            fill_alpha(w.ws);
+            Alpha window(w.ws, w.fake.platform);
+            window.load();
+            ASSERT_TRUE(window.choose_menu(item));
+        };
+    };
     const Case cases[] = {
         {"Salvar", spectrum, main_menu("Menu_Fichero_Salvar")},
         {"Salvar registro X", folder.at("capa1_X.ASC"),
@@ -89,20 +97,9 @@ TEST(SaveKinds, EachSaveDialogProposesANameOfItsOwnKind) {
          }},
         {"Salvar Máximos", folder.at("capa1_maximos.ASC"), main_menu("Muestra_Salvar_Max")},
         {"Salvar picos seguidos", folder.at("capa1_seguidos.ASC"), main_menu("Salvar_Picos")},
-        {"the absorption window's Salvar", folder.at("capa1.ABS"),
-         [](MainWindow& w) {
-             fill_alpha(w.ws);
-             Alpha window(w.ws, w.fake.platform);
-             window.load();
-             ASSERT_TRUE(window.choose_menu("Alpha_Salvar"));
-         }},
+        {"the absorption window's Salvar", folder.at("capa1.ABS"), alpha_menu("Alpha_Salvar")},
         {"the absorption window's Salvar parámetros", folder.at("capa1_picos.ASC"),
-         [](MainWindow& w) {
-             fill_alpha(w.ws);
-             Alpha window(w.ws, w.fake.platform);
-             window.load();
-             ASSERT_TRUE(window.choose_menu("Salva_parametros"));
-         }},
+         alpha_menu("Salva_parametros")},
         {"the energy window's Salvar parámetros", folder.at("capa1_picos.ASC"),
          [](MainWindow& w) {
              Lumo_ene window(w.ws, w.fake.platform);
