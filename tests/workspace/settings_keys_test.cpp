@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "files/file_io.h"
 #include "support/temp_folder.h"
+#include "support/test_data.h"
 #include "workspace/configuration.h"
 #include "workspace/settings.h"
 #include "workspace/workspace.h"
@@ -64,6 +66,31 @@ TEST(SettingKeys, SurviveTheParametersDialogAndLeaveTheNumbersReadable) {
     EXPECT_EQ(ws.Intervalo_Fijo, 6);
     EXPECT_EQ(read_setting_keys(path), (SettingKeys{{"presion_escala", "mao1986"}}));
     EXPECT_TRUE(read_setting_keys(path + ".missing").empty());
+}
+
+// Whatever a configuration file holds (the reader's seeds: valid, short, damaged, LF-only,
+// empty), storing and removing keys leaves the three numbers the program reads as they were.
+TEST(SettingKeys, NeverChangeTheNumbersOfAnyConfigurationFile) {
+    const std::filesystem::path seeds =
+        std::filesystem::path(test::data("")) / ".." / "fuzz" / "corpus" / "configuration";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string bytes = read_file(entry.path().string());
+        const ConfigurationValues before = parse_configuration(bytes);
+        const std::string with = with_setting_keys(bytes, {{"presion_modo", "2"}});
+        const std::string without = with_setting_keys(with, {{"presion_modo", std::nullopt}});
+        for (const std::string& after : {with, without}) {
+            const ConfigurationValues v = parse_configuration(after);
+            EXPECT_EQ(v.tiempo_fijo, before.tiempo_fijo);
+            EXPECT_EQ(v.factor_barrido, before.factor_barrido);
+            EXPECT_EQ(v.intervalo_fijo, before.intervalo_fijo);
+        }
+        EXPECT_EQ(parse_setting_keys(with).at("presion_modo"), "2");
+        EXPECT_EQ(parse_setting_keys(without).count("presion_modo"), 0u);
+        ++seen;
+    }
+    EXPECT_GT(seen, 0) << "no configuration files in " << seeds;
 }
 
 }  // namespace
