@@ -71,6 +71,18 @@ std::string proposed_save_name(const Workspace& ws, const SaveKind& kind) {
     return folder_of(base) + stem_of(name_of(base)) + kind.suffix + kind.extension;
 }
 
+std::string proposed_picture_name(const Workspace& ws, const std::string& form_name) {
+    std::string suffix;
+    if (form_name != "Lumo") {
+        suffix = "_" + form_name;
+        for (char& c : suffix)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    const std::string& base = ws.Fichero_Espectro;
+    if (base.empty()) return folder_of(ws.Fichero_Datos) + "grafica" + suffix + ".png";
+    return folder_of(base) + stem_of(name_of(base)) + suffix + ".png";
+}
+
 namespace {
 
 // A file's lines as the program's readers take them: CR LF, LF or CR ends a line, a Ctrl-Z

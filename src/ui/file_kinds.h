@@ -50,6 +50,12 @@ SaveKind presiones_save();
 // (Fichero_Datos).
 std::string proposed_save_name(const Workspace& ws, const SaveKind& kind);
 
+// The name "Exportar gráfica..." proposes for the plot of the window named `form_name`: the
+// spectrum's file with ".png" for the main window ("Lumo"), with "_" and the window's name in
+// lower case for the others (capa1_alfa_cuad.png); without a spectrum file, "grafica" in its
+// place, in the folder of the last file used.
+std::string proposed_picture_name(const Workspace& ws, const std::string& form_name);
+
 // What `bytes` hold, when they are a file of one of the program's kinds; nothing for anything
 // else (an empty file, a text of another program).
 std::optional<FileContent> file_content(const std::string& bytes);

@@ -96,6 +96,7 @@ TEST(SaveKinds, EachSaveDialogProposesANameOfItsOwnKind) {
              ASSERT_TRUE(w.lumo.choose_menu("Salvar_RegistroX"));
          }},
         {"Salvar Máximos", folder.at("capa1_maximos.ASC"), main_menu("Muestra_Salvar_Max")},
+        {"Exportar gráfica", folder.at("capa1.png"), main_menu("Fichero_Exportar")},
         {"Salvar picos seguidos", folder.at("capa1_seguidos.ASC"), main_menu("Salvar_Picos")},
         {"the absorption window's Salvar", folder.at("capa1.ABS"), alpha_menu("Alpha_Salvar")},
         {"the absorption window's Salvar parámetros", folder.at("capa1_picos.ASC"),
@@ -137,6 +138,9 @@ TEST(SaveKinds, EachSaveDialogProposesANameOfItsOwnKind) {
         ASSERT_TRUE(window.choose_menu("Alpha_Salvar"));
         EXPECT_EQ(w.prompter().file_requests().at(0).file_name,
                   last.empty() ? std::string("alfa.ABS") : folder.at("alfa.ABS"));
+        EXPECT_EQ(proposed_picture_name(w.ws, "Alfa_Cuad"),
+                  last.empty() ? std::string("grafica_alfa_cuad.png")
+                               : folder.at("grafica_alfa_cuad.png"));
     }
 }
 

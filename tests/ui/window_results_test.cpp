@@ -5,6 +5,7 @@
 // background of a refinement is remembered from one window to the next.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -40,7 +41,8 @@ void fill_edge(Workspace& ws) {
     }
 }
 
-// Each plot window offers "Exportar gráfica..." and writes its own plot.
+// Each plot window offers "Exportar gráfica...", proposes a picture name made from the
+// spectrum's file and the window's name, and writes its own plot.
 TEST(WindowResults, EveryPlotWindowExportsItsPlot) {
     struct Case {
         const char* form;
@@ -89,8 +91,13 @@ TEST(WindowResults, EveryPlotWindowExportsItsPlot) {
         const std::string path = folder.at("grafica.png");
         MainWindow w;
         fill_edge(w.ws);
+        w.ws.Fichero_Espectro = folder.at("capa1.ASC");
         c.run(w, path);
         w.prompter().verify();
+        ASSERT_EQ(w.prompter().file_requests().size(), 1u);
+        std::string proposed = std::string("capa1_") + c.form + ".png";
+        for (char& ch : proposed) ch = static_cast<char>(std::tolower(ch));
+        EXPECT_EQ(w.prompter().file_requests()[0].file_name, folder.at(proposed));
         ASSERT_EQ(w.fake.printer.exported.size(), 1u);
         EXPECT_EQ(w.fake.printer.exported[0].first, c.form);
         EXPECT_EQ(w.fake.printer.exported[0].second, path);
