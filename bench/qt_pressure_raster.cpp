@@ -23,7 +23,8 @@ void BM_PresRedrawAndRasterise100At1080p(benchmark::State& state) {
     }
     ws->Num_Medida = 101;
     lumo::bench::SilentPrompter prompter;
-    lumo::Pres window(*ws, prompter);
+    lumo::bench::NoPrinter printer;
+    lumo::Pres window(*ws, prompter, printer);
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
         window.Form_Load();

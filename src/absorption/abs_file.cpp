@@ -30,18 +30,27 @@ double whole(double v) {
 AbsFile parse_abs_file(const std::string& bytes) {
     RecordReader r(bytes);
     AbsFile f;
-    f.inicio = whole(r.number());
-    f.fin = whole(r.number());
-    f.ener_min = r.number();
-    f.ener_max = r.number();
-    f.alfa_max = r.number();
-    r.number();
-    // Alfa_Fin is a 16-bit integer, like every index of the tables.
-    to_int16(f.fin);
-    if (f.inicio <= f.fin && (f.inicio < 1 || f.fin > kMaxPuntos)) throw RunError(9);
-    for (double i = f.inicio; i <= f.fin; ++i) {
-        f.energia.push_back(to_float(r.number()));
-        f.alfa.push_back(r.number());
+    try {
+        f.inicio = whole(r.number());
+        f.fin = whole(r.number());
+        // A range with no point, or one beyond the tables, would be taken now and fail in every
+        // plot and in Salvar later: the file is refused at its first line.
+        if (f.inicio > f.fin || f.inicio < 1 || f.fin > kMaxPuntos) {
+            RunError e(9);
+            e.line = 1;
+            throw e;
+        }
+        f.ener_min = r.number();
+        f.ener_max = r.number();
+        f.alfa_max = r.number();
+        r.number();
+        for (double i = f.inicio; i <= f.fin; ++i) {
+            f.energia.push_back(to_float(r.number()));
+            f.alfa.push_back(r.number());
+        }
+    } catch (RunError& e) {
+        if (e.line == 0) e.line = r.line();
+        throw;
     }
     return f;
 }

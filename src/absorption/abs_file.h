@@ -6,7 +6,8 @@
 //   line 3   Alfa_Max, 0                    the α axis top, cm⁻¹; the 0 is read and dropped
 //   then     Energia(i), Alfa(i)            one line a point, i = Alfa_Inicio..Alfa_Fin;
 //                                           Energia with 32-bit digits, Alfa with 15
-// An empty range (Alfa_Inicio > Alfa_Fin) has no point lines.
+// A range without points (Alfa_Inicio > Alfa_Fin) is written as three lines and refused by the
+// reader: the window's Salvar does not write one.
 #pragma once
 
 #include <string>
@@ -29,9 +30,10 @@ struct AbsFile {
 std::string abs_file_bytes(const Workspace& ws);
 
 // Reads a whole .ABS file before anything is taken from it. RunError 13 for a field that is
-// not a number or an index that is not whole, RunError 9 for a non-empty range outside
-// 1..5000, RunError 62 for a file shorter than its range says, RunError 6 for an energy beyond
-// a 32-bit float.
+// not a number or an index that is not whole, RunError 9 for a range that is empty
+// (Alfa_Inicio > Alfa_Fin) or reaches outside 1..5000, RunError 62 for a file shorter than its
+// range says, RunError 6 for an energy beyond a 32-bit float; each with the line at which
+// reading stopped (RunError::line).
 AbsFile parse_abs_file(const std::string& bytes);
 
 // "Ver espectros en disco": the file's range, limits, Alfa_Max and points into the workspace.

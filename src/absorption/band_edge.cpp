@@ -26,8 +26,17 @@ const char* const kSinDecadas =
 
 }  // namespace
 
+std::optional<std::string> alpha_top_refusal(double top) {
+    if (top >= kAlfaMaxMinimo && top <= kAlfaMaxMaximo) return std::nullopt;
+    // The range as kAlfaMaxMinimo and kAlfaMaxMaximo say it, in the exponent form.
+    return std::string(
+        "El valor máximo de alfa debe estar entre 1E-06 y 1E+10 cm^-1, para que "
+        "las gráficas tengan escala.");
+}
+
 std::optional<std::string> edge_refusal(const Workspace& ws, EdgeKind kind) {
     if (!(ws.Alfa_Max > 0)) return kSinAlfa;
+    if (auto refusal = alpha_top_refusal(ws.Alfa_Max)) return refusal;
     if (ws.Ener_Max == ws.Ener_Min) return kSinEnergias;
     if (kind == EdgeKind::Log && !(ws.Alfa_Max >= 1)) return kSinDecadas;
     return std::nullopt;
@@ -97,7 +106,13 @@ EdgeAxis edge_axis(const Workspace& ws, EdgeKind kind) {
     if (kind == EdgeKind::Cuadrado) {
         axis.exponent = static_cast<int>(std::floor(log10_of(top)));
         const double unit = std::pow(10.0, -axis.exponent);
-        for (int i = 0; i <= 5; ++i) axis.numbers.push_back(number_text((5 - i) * top * unit / 5));
+        std::vector<double> values;
+        std::vector<std::string> texts;
+        for (int i = 0; i <= 5; ++i) {
+            values.push_back((5 - i) * top * unit / 5);
+            texts.push_back(number_text(values.back()));
+        }
+        axis.numbers = readable_axis_numbers(values, std::move(texts));
         return axis;
     }
     std::vector<double> values;
@@ -179,8 +194,8 @@ std::vector<int> points_between(const Workspace& ws, double e1, double e2) {
 namespace {
 
 std::string gap_line(const char* what, const LineFit& f) {
-    return std::string(what) + "Eg = " + plain_text(f.x0(), 6) + " ± " +
-           plain_text(f.x0_sigma(), 6) + " eV (" + std::to_string(f.n) + " puntos)";
+    return std::string(what) + "Eg = " + value_sigma_text(f.x0(), f.x0_sigma()) + " eV (" +
+           std::to_string(f.n) + " puntos)";
 }
 
 }  // namespace
@@ -201,14 +216,15 @@ EdgeFit edge_fit(const Workspace& ws, EdgeKind kind, const std::vector<int>& poi
     if (kind == EdgeKind::Log) {
         const double eu = std::numbers::log10e / f.b * 1000;
         const double sigma = std::fabs(eu) * f.b_sigma() / std::fabs(f.b);
-        result.lines.push_back(" EU = " + plain_text(eu, 3) + " ± " + plain_text(sigma, 3) +
-                               " meV (" + std::to_string(f.n) + " puntos)");
+        result.lines.push_back(" EU = " + value_sigma_text(eu, sigma) + " meV (" +
+                               std::to_string(f.n) + " puntos)");
         return result;
     }
-    result.lines.push_back(gap_line(" ", f));
+    // The Tauc form first: (αE)² is the one that is straight for a direct gap.
+    const bool square = kind == EdgeKind::Cuadrado;
     result.tauc = fit_line(e, tauc);
-    result.lines.push_back(
-        gap_line(kind == EdgeKind::Cuadrado ? " (Alfa E)^2: " : " (Alfa E)^1/2: ", *result.tauc));
+    result.lines.push_back(gap_line(square ? " (Alfa E)^2: " : " (Alfa E)^1/2: ", *result.tauc));
+    result.lines.push_back(gap_line(square ? " Alfa^2: " : " Alfa^1/2: ", f));
     return result;
 }
 

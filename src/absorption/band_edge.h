@@ -20,9 +20,19 @@ namespace lumo {
 
 enum class EdgeKind { Cuadrado, Raiz, Log };
 
+// The α tops (cm⁻¹) that every plot of the absorption window can scale: the top's square and
+// its power of ten, and the decades of log α, stay well within a double and the axis numbers.
+// No measured α comes near either end.
+inline constexpr double kAlfaMaxMinimo = 1e-6;
+inline constexpr double kAlfaMaxMaximo = 1e10;
+
+// Why `top` cannot be the top of the α axis (outside kAlfaMaxMinimo..kAlfaMaxMaximo, or not a
+// number), as the text of an AVISO that gives the range; nothing when it can.
+std::optional<std::string> alpha_top_refusal(double top);
+
 // Why the plot of `kind` cannot be drawn for the present absorption spectrum (Alfa_Max not
-// positive, equal energy limits, or for the logarithm Alfa_Max below 1, which leaves no
-// decade), as the text of an AVISO; nothing when it can.
+// positive or outside the range above, equal energy limits, or for the logarithm Alfa_Max
+// below 1, which leaves no decade), as the text of an AVISO; nothing when it can.
 std::optional<std::string> edge_refusal(const Workspace& ws, EdgeKind kind);
 
 // The calculation of the menu item: the member's array over Alfa_Inicio..Alfa_Fin and its top
@@ -75,9 +85,10 @@ LineFit fit_line(const std::vector<double>& x, const std::vector<double>& y);
 std::vector<int> points_between(const Workspace& ws, double e1, double e2);
 
 // The fit of "Ajuste por mínimos cuadrados" over `points`: for α² and α^½ the gap (eV)
-// E0 ± σ of the member's values and of the Tauc form (αE)² or (αE)^½; for log α the Urbach
-// energy EU = log₁₀e / b (meV) ± EU σb / |b|, over the points whose α has a logarithm. Its report
-// lines and the fit of the member's values (for the drawing).
+// E0 ± σ of the Tauc form (αE)² or (αE)^½ (first line) and of the member's values (second);
+// for log α the Urbach energy EU = log₁₀e / b (meV) ± EU σb / |b|, over the points whose α has
+// a logarithm. Its report lines (σ to two significant digits, value_sigma_text) and the fit of
+// the member's values (for the drawing).
 struct EdgeFit {
     LineFit fit;
     std::vector<std::string> lines;

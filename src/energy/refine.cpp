@@ -28,12 +28,15 @@ std::string shown(double v) {
     return number_text(v);
 }
 
-std::string error_of(const RefineResult& r, std::size_t j) {
-    return r.sigma.empty() ? " indeterminado" : shown(r.sigma[j]);
+// A value with its error: σ to two significant digits, the value to the same decimal place
+// (value_sigma_text), or the value with " ± indeterminado" when the fit gave no σ.
+std::string with_sigma(double v, double sigma, bool known) {
+    if (!known || !std::isfinite(sigma) || !std::isfinite(v)) return shown(v) + " ± indeterminado";
+    return " " + value_sigma_text(v, std::fabs(sigma));
 }
 
 std::string with_error(double v, const RefineResult& r, std::size_t j) {
-    return shown(v) + " ±" + error_of(r, j);
+    return with_sigma(v, r.sigma.empty() ? 0 : r.sigma[j], !r.sigma.empty());
 }
 
 // A peak's centre in nm, lambda = ev_nm / E0, with its error ev_nm sigma / E0^2 carried over.
@@ -41,9 +44,8 @@ std::string centre_in_nm(const RefineResult& r, std::size_t k, double ev_nm) {
     const double e0 = r.peaks[k].energia;
     if (e0 == 0) return "";
     const double lambda = ev_nm / e0;
-    std::string e = " indeterminado";
-    if (!r.sigma.empty()) e = shown(ev_nm * r.sigma[r.per_peak * k] / (e0 * e0));
-    return "   (λ =" + shown(lambda) + " ±" + e + " nm)";
+    const double sigma = r.sigma.empty() ? 0 : ev_nm * r.sigma[r.per_peak * k] / (e0 * e0);
+    return "   (λ =" + with_sigma(lambda, sigma, !r.sigma.empty()) + " nm)";
 }
 
 // The background's line of the result: its form and each parameter with its error.

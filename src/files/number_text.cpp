@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "files/run_error.h"
 
@@ -253,6 +254,58 @@ std::optional<double> exact_text_value(std::string_view s) {
     const NumberScan n = scan_number(s);
     if (n.length == 0 || n.length != s.size()) return std::nullopt;
     return convert(n, s);
+}
+
+std::optional<double> leading_value(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    const NumberScan n = scan_number(s);
+    if (n.length == 0) return std::nullopt;
+    return convert(n, s);
+}
+
+namespace {
+
+constexpr const char* kPlusMinus = "\u00A0\u00B1\u00A0";  // no-break space, ±, no-break space
+
+// Both numbers with `decimals` decimals (value rounded there, σ already is).
+std::string fixed_pair(double value, double sigma, int decimals) {
+    std::string v = plain_text_fixed(value, decimals);
+    if (v.find_first_not_of("-0.") == std::string::npos && v[0] == '-') v.erase(0, 1);  // -0.00
+    return v + kPlusMinus + plain_text_fixed(sigma, decimals);
+}
+
+// σ rounded to two significant digits, and the power of ten of its last digit.
+std::pair<double, int> two_digits(double sigma) {
+    int place = static_cast<int>(std::floor(std::log10(sigma))) - 1;
+    double rounded = std::round(sigma / std::pow(10.0, place));
+    if (rounded >= 100) {  // 0.0996 -> 0.10
+        ++place;
+        rounded = std::round(sigma / std::pow(10.0, place));
+    }
+    return {rounded * std::pow(10.0, place), place};
+}
+
+}  // namespace
+
+std::string value_sigma_text(double value, double sigma) {
+    if (!std::isfinite(value) || !std::isfinite(sigma) || sigma < 0) throw RunError(6);
+    if (sigma == 0)
+        return plain_text(std::stod(bare_text(static_cast<float>(value))), 15) + kPlusMinus + "0";
+    auto [s, place] = two_digits(sigma);
+    const double magnitude = std::max(std::fabs(value), s);
+    if (place >= -6 && magnitude < 1e7) {
+        const double unit = std::pow(10.0, place);
+        const double v = place > 0 ? std::round(value / unit) * unit : value;
+        return fixed_pair(v, s, std::max(0, -place));
+    }
+    // A shared power of ten: that of the larger of the two.
+    const int k = static_cast<int>(std::floor(std::log10(magnitude)));
+    const double scale = std::pow(10.0, -k);
+    auto [ms, mplace] = two_digits(sigma * scale);
+    std::string exp = std::to_string(k < 0 ? -k : k);
+    if (exp.size() < 2) exp.insert(0, "0");
+    return "(" + fixed_pair(value * scale, ms, std::max(0, -mplace)) + ")E" + (k < 0 ? "-" : "+") +
+           exp;
 }
 
 std::int16_t to_int16(double v) {

@@ -67,6 +67,21 @@ std::string value_sigma_text(double value, double sigma);
 // beyond the range of a double; a number too small for a double gives 0.
 double text_value(std::string_view s);
 
+// The value of the number a text begins with, read as text_value reads it; nothing when the
+// text holds no leading number ("", "abc", "-", "."), where text_value would give 0. RunError 6
+// as text_value.
+std::optional<double> leading_value(std::string_view s);
+
+// A result with its standard deviation, as results are shown to the user: σ rounded to two
+// significant digits and the value rounded to the same decimal place, both in plain decimal
+// form with the 0 before the point and the trailing zeros of that place kept, joined by "±"
+// between no-break spaces, so that no line break falls inside the pair: (1.785432, 0.01449)
+// gives "1.785 ± 0.014", (12345.6, 234) "12350 ± 230". When that place lies beyond 6
+// decimals, or the value reaches 10^7, both share a power of ten: "(2.180 ± 0.012)E-07".
+// A σ of 0 shows the value with 7 significant digits and "± 0". RunError 6 when either is not
+// finite or σ is negative.
+std::string value_sigma_text(double value, double sigma);
+
 // The value of a text that is one number and nothing else, blanks and tabs around it aside
 // (the strict reading of a number field of a file). Empty (or only blanks) or anything other
 // than a number gives nullopt. RunError 6 as text_value.

@@ -121,6 +121,11 @@ class Form {
     BorderStyle border = BorderStyle::FixedDialog;
     MousePointer pointer = MousePointer::Default;
 
+    // A window shown beside another (Prompter::show): that window's form and the control it
+    // opens beside, so that it covers neither that window's menus nor its buttons.
+    const Form* beside_form = nullptr;
+    std::string beside_control;
+
     // The face of the window, for what is printed on it in twips.
     Surface& surface() { return surface_; }
     const Surface& surface() const { return surface_; }

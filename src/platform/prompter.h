@@ -12,7 +12,9 @@ namespace lumo {
 
 class Form;
 
-enum class Buttons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo: Sí and No with No the default answer (Return), for a question whose Sí
+// would lose something.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct FileRequest {

@@ -1,6 +1,8 @@
 #include "plot/axis_numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "files/number_text.h"
@@ -37,35 +39,74 @@ bool misleading(const std::vector<double>& values, const std::vector<std::string
     return false;
 }
 
+std::vector<std::string> whole_texts(const std::vector<double>& values) {
+    std::vector<std::string> whole;
+    for (const double v : values) whole.push_back(number_text(v));
+    return whole;
+}
+
 // Decimals beyond which no axis of the program needs to go.
 constexpr int kMostDecimals = 12;
+
+// Axes whose numbers are written in the exponent form (very large or very small magnitudes)
+// keep the window's texts, which the exponent rule already makes whole.
+bool exponent_axis(const std::vector<double>& values) {
+    double largest = 0;
+    for (const double v : values) largest = std::max(largest, std::fabs(v));
+    return largest >= 1e7 || (largest > 0 && largest < 1e-4);
+}
+
+// Whether `labels`, written with `decimals` decimals, read as an even axis for `values`: each
+// within a tenth of the spacing of its value, and the steps between neighbours equal, or
+// unequal by one unit of the last decimal where that unit is at most 5 % of a step (so that
+// "1.931 1.935 1.938" is not even, and "1.7762 1.7803 1.7845" is).
+bool reads_evenly(const std::vector<double>& values, const std::vector<std::string>& labels,
+                  int decimals, double spacing) {
+    const double unit = std::pow(10.0, -decimals);
+    long long lo = 0, hi = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double shown = text_value(labels[i]);
+        if (std::fabs(shown - values[i]) > spacing / 10) return false;
+        if (i == 0) continue;
+        const long long step = std::llround((shown - text_value(labels[i - 1])) / unit);
+        if (step == 0) return false;
+        if (i == 1) {
+            lo = hi = step;
+        } else {
+            if ((step > 0) != (lo > 0)) return false;
+            lo = std::min(lo, step);
+            hi = std::max(hi, step);
+        }
+    }
+    const long long least = std::min(std::llabs(lo), std::llabs(hi));
+    return hi - lo == 0 || (hi - lo == 1 && 20 * (hi - lo) <= least);
+}
 
 }  // namespace
 
 std::vector<std::string> readable_axis_numbers(const std::vector<double>& values,
                                                std::vector<std::string> cut) {
-    if (values.size() != cut.size() || !misleading(values, cut)) return cut;
+    if (values.size() != cut.size() || values.size() < 2) return cut;
     for (const double v : values)
-        if (!std::isfinite(v) || std::fabs(v) >= 1e15) return cut;
+        if (!std::isfinite(v)) return cut;
+    if (exponent_axis(values)) return misleading(values, cut) ? whole_texts(values) : cut;
     double spacing = 0;
     for (std::size_t i = 1; i < values.size(); ++i) {
         const double gap = std::fabs(values[i] - values[i - 1]);
         if (i == 1 || gap < spacing) spacing = gap;
     }
+    if (spacing == 0) return whole_texts(values);  // an axis of no extent
     for (int d = 0; d <= kMostDecimals; ++d) {
         std::vector<std::string> out;
-        bool fits = true;
-        for (std::size_t i = 0; i < values.size() && fits; ++i) {
-            out.push_back(fixed_text(values[i], d));
-            const double shown = text_value(out.back());
-            fits = std::fabs(shown - values[i]) <= spacing / 5 && (i == 0 || out[i] != out[i - 1]);
-        }
-        if (fits) return out;
+        out.reserve(values.size());
+        for (const double v : values) out.push_back(fixed_text(v, d));
+        if (!reads_evenly(values, out, d, spacing)) continue;
+        // The origin of an axis reads " 0", not " .00".
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] == 0) out[i] = " 0";
+        return out;
     }
-    // Labels that no number of decimals tells apart (an axis of no extent): whole texts.
-    std::vector<std::string> whole;
-    for (const double v : values) whole.push_back(number_text(v));
-    return whole;
+    return whole_texts(values);
 }
 
 std::vector<std::string> range_numbers(double from, double to, int parts, std::size_t n) {

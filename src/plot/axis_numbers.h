@@ -1,6 +1,6 @@
-// Axis numbers printed on a window around a plot canvas, for the plot windows whose numbers
-// are cut to a fixed number of characters (the derivative, the print window): the cut, the
-// evenly spaced numbers of a range, and their places in twips around the canvas.
+// Axis numbers printed on a window around a plot canvas: the cut of the windows whose numbers
+// have a fixed length, the rule that makes an axis read evenly, the evenly spaced numbers of a
+// range, and their places in twips around the canvas.
 #pragma once
 
 #include <cstddef>
@@ -19,14 +19,16 @@ namespace lumo {
 // (" 400.2" -> " 400.", " 1000" stays " 1000" at 4, " 2E-05" stays whole).
 std::string cut_number(const std::string& t, std::size_t n);
 
-// The numbers of an axis as they are shown: `cut` holds the texts of `values` after the
-// window's cut rule. They stay as the rule gave them when they are right: no label lost a
-// digit before its point, none ends in a bare point, and no two neighbours read alike. Otherwise
-// the rule would put a wrong number on the axis ("850 900 950 100" for 1000, "1.78 1.78" for
-// 1.777 and 1.780, "691." for 691.6), and every label of the axis gets instead the same, fewest
-// number of decimals (rounded) with which neighbours differ and each label lies within a fifth
-// of the spacing from its value, so the spacing still reads even ("1.777 1.780 1.783",
-// "690.0 691.6 693.2"). Texts in exponent form are never cut and stay as they are.
+// The numbers of an axis as they are shown, so that they read as evenly as the ticks stand:
+// every label gets the same, fewest number of decimals (rounded, never cut) with which each
+// lies within a tenth of the spacing of its value and the steps between neighbours read
+// equal (or unequal by one unit of the last decimal, at most 5 % of a step). Round steps (1,
+// 2, 2.5, 5 x 10^n from a round start) come out as they are ("690 692 694"); others get the
+// decimals they need ("690.0 691.6 693.2", "1.7762 1.7803 1.7845"), never a wrong or
+// uneven-looking number ("1.931 1.935 1.938"); an axis's 0 reads " 0". `cut` holds the window's own
+// texts of `values` (cut to its length): they stay on axes written in the exponent form (magnitudes
+// from 10^7 or below 10^-4), whole where the cut took part of a number; and an axis of no
+// extent shows its values whole.
 std::vector<std::string> readable_axis_numbers(const std::vector<double>& values,
                                                std::vector<std::string> cut);
 

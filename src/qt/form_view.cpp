@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -125,8 +126,12 @@ class TextBoxWidget : public QLineEdit {
                 }));
         }
         if (text() != shown) {
+            // A box that had all its text selected (a dialog's first box, ready for typing)
+            // keeps it selected when the whole text takes the place of the rounded one.
+            const bool all = hasSelectedText() && selectedText() == text();
             setText(shown);
             setCursorPosition(0);
+            if (all) setSelection(static_cast<int>(shown.size()), -static_cast<int>(shown.size()));
         } else if (from_program) {
             setCursorPosition(0);
         }
@@ -137,6 +142,28 @@ class TextBoxWidget : public QLineEdit {
     std::function<void()> got_focus_;
     QString whole_;
     QString declared_tip_;
+};
+
+// An option button. The form keeps the group of options, so Qt's own arrow-key moves (which
+// would only pass the focus on) are left to the view: the arrows choose among the options of
+// a frame (FormView::move_between_options).
+class OptionWidget : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                e->ignore();
+                return;
+            default:
+                QRadioButton::keyPressEvent(e);
+        }
+    }
 };
 
 // The panel under the menu bar: the form's face, with its background and the
@@ -189,6 +216,7 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
                                                                     : QSize(w / 2, h / 2));
     if (form_.border == BorderStyle::FixedDialog) panel_->setFixedSize(w, h);
     resize(w, h + (menu_bar_ ? menu_bar_->sizeHint().height() : 0));
+    place_beside();
     open_views().append(this);
     sync();
 }
@@ -282,7 +310,7 @@ void FormView::build_controls() {
                 break;
             }
             case ControlKind::Option: {
-                auto* b = new QRadioButton(parent);
+                auto* b = new OptionWidget(parent);
                 b->setAutoExclusive(false);  // the form keeps the group
                 connect(b, &QRadioButton::clicked, this,
                         [this, name, index] { forward([=, this] { form_.click(name, index); }); });
@@ -512,6 +540,9 @@ void FormView::closeEvent(QCloseEvent* e) {
 
 void FormView::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) {
+        if (move_between_options(key == Qt::Key_Down || key == Qt::Key_Right)) return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // A button that holds the focus is the one Return presses, as in any dialog.
         for (const Bound& b : bound_) {
@@ -533,17 +564,82 @@ void FormView::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
+void FormView::place_beside() {
+    if (!form_.beside_form) return;
+    FormView* other = find(*form_.beside_form);
+    QWidget* anchor = other ? other->widget_for(form_.beside_control) : nullptr;
+    if (!anchor || !anchor->isVisible()) return;
+    const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    const QScreen* screen = anchor->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // The frame (title bar and borders) is known once the window is shown; before, a usual
+    // one is allowed for.
+    const QRect frame = frameGeometry();
+    const QSize outer = frame.size().expandedTo(size() + QSize(8, 32));
+    int x = std::min(a.right() + 1, room.right() + 1 - outer.width());
+    int y = std::min(a.top(), room.bottom() + 1 - outer.height());
+    x = std::max(x, room.left());
+    y = std::max(y, room.top());
+    move(x, y);
+}
+
 void FormView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (!placed_) {
+        placed_ = true;
+        place_beside();
+    }
     // A dialog opens ready for typing: the keyboard in its first box (the highest on the
-    // face, then the leftmost), its text selected so that typing replaces it. A window with
-    // a menu bar keeps the focus itself, so its read-outs never hold the keyboard.
+    // face, then the leftmost), its text selected so that typing replaces it and shown from
+    // its start. A window with a menu bar keeps the focus itself, so its read-outs never hold
+    // the keyboard.
     if (QLineEdit* first = form_.menu().empty() ? first_box() : nullptr) {
         first->setFocus(Qt::TabFocusReason);
-        first->selectAll();
+        // All of it selected, the cursor at its start: a long number shows its first digits.
+        first->setSelection(static_cast<int>(first->text().size()),
+                            -static_cast<int>(first->text().size()));
+        return;
+    }
+    // A dialog of choices opens with the keyboard on the option in force (else the first):
+    // the arrows then choose among the options of its frame.
+    if (QRadioButton* option = form_.menu().empty() ? first_option() : nullptr) {
+        option->setFocus(Qt::TabFocusReason);
         return;
     }
     setFocus(Qt::OtherFocusReason);
+}
+
+QRadioButton* FormView::first_option() const {
+    QRadioButton* first = nullptr;
+    for (const Bound& b : bound_) {
+        auto* r = qobject_cast<QRadioButton*>(b.widget);
+        if (!r || !b.control->visible || !b.control->enabled) continue;
+        if (b.control->value) return r;
+        if (!first) first = r;
+    }
+    return first;
+}
+
+bool FormView::move_between_options(bool forward_step) {
+    const Bound* current = nullptr;
+    for (const Bound& b : bound_)
+        if (b.widget == focusWidget() && b.control->kind == ControlKind::Option) current = &b;
+    if (!current) return false;
+    // The options of the same frame, in the order the form declares them.
+    std::vector<const Bound*> group;
+    for (const Bound& b : bound_)
+        if (b.control->kind == ControlKind::Option && b.control->visible && b.control->enabled &&
+            b.control->container == current->control->container)
+            group.push_back(&b);
+    const auto at = std::find(group.begin(), group.end(), current);
+    if (group.size() < 2 || at == group.end()) return true;
+    const std::size_t i = static_cast<std::size_t>(at - group.begin());
+    const Bound* next = group[(i + (forward_step ? 1 : group.size() - 1)) % group.size()];
+    next->widget->setFocus(Qt::TabFocusReason);
+    const Control* c = next->control;
+    forward([this, c] { form_.click(c->name, c->index); });
+    return true;
 }
 
 QLineEdit* FormView::first_box() const {

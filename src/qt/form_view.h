@@ -19,6 +19,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QRadioButton;
 
 namespace lumo::qt {
 
@@ -65,6 +66,15 @@ class FormView : public QWidget {
     void build_controls();
     void build_menu(QMenu* parent_menu, std::vector<MenuItem>& items);
     void layout_controls();
+    // A window that opens beside another form's control (Form::beside_form): its top at the
+    // control's top, its left at the control's right edge, moved left and up as far as the
+    // screen needs to show it whole.
+    void place_beside();
+    // The option in force of a dialog, else its first visible and enabled option.
+    QRadioButton* first_option() const;
+    // Up and Left, Down and Right on an option: the previous or next option of its frame
+    // (round the end) takes the focus and is clicked. False when no option has the focus.
+    bool move_between_options(bool forward_step);
     // The dialog's first visible and enabled text box, if it has one.
     QLineEdit* first_box() const;
     // Runs one event on the form, then brings all views in step.
@@ -82,6 +92,7 @@ class FormView : public QWidget {
     QMap<QString, QMenu*> menus_;
     bool closing_ = false;
     bool laid_out_ = false;
+    bool placed_ = false;
     std::uint64_t surface_revision_ = 0;
 };
 

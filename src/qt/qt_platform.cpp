@@ -19,6 +19,7 @@
 
 #include "platform/form.h"
 #include "qt/form_view.h"
+#include "qt/spanish.h"
 
 namespace lumo::qt {
 
@@ -67,7 +68,7 @@ Answer QtPrompter::message(const std::string& title, const std::string& text, Bu
     FormView::sync_all();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(q(title));
-    box.setText(q(text));
+    box.setText(q(spanish_message(text)));
     keep_title_whole(box);
     switch (buttons) {
         case Buttons::Ok:
@@ -79,6 +80,10 @@ Answer QtPrompter::message(const std::string& title, const std::string& text, Bu
         case Buttons::YesNo:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             break;
+        case Buttons::YesNoDefaultNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            break;
     }
     const int r = box.exec();
     switch (r) {
@@ -89,9 +94,9 @@ Answer QtPrompter::message(const std::string& title, const std::string& text, Bu
         case QMessageBox::No:
             return Answer::No;
         default:
-            return buttons == Buttons::YesNo                              ? Answer::No
-                   : buttons == Buttons::OkCancel && r != QMessageBox::Ok ? Answer::Cancel
-                                                                          : Answer::Ok;
+            return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No
+                   : buttons == Buttons::OkCancel && r != QMessageBox::Ok          ? Answer::Cancel
+                                                                                   : Answer::Ok;
     }
 }
 

@@ -21,6 +21,7 @@ struct Member {
     const char* fichero;
     const char* imprimir;
     const char* cerrar;
+    const char* exportar;
 };
 
 const Member& member(EdgeKind k) {
@@ -30,19 +31,22 @@ const Member& member(EdgeKind k) {
          {1320, 120, 8175, 5655},
          "Alfa_Cuad_Fichero",
          "Alfa_Cuad_Imprimir",
-         "Alfa_Cuad_Cerrar"},
+         "Alfa_Cuad_Cerrar",
+         "Alfa_Cuad_Exportar"},
         {"Raizalfa",
          "Graf_Raizalfa",
          {1320, 120, 8175, 5655},
          "Raizalfa_Fichero",
          "Raizalfa_Imprimir",
-         "Raizalfa_Cerrar"},
+         "Raizalfa_Cerrar",
+         "Raizalfa_Exportar"},
         {"Logalfa",
          "Graf_Logalfa",
          {1320, 120, 8175, 5895},
          "Fichero_Logalfa",
          "Imprimir_Logalfa",
-         "Cerrar_Logalfa"},
+         "Cerrar_Logalfa",
+         "Exportar_Logalfa"},
     };
     return members[static_cast<int>(k)];
 }
@@ -66,7 +70,10 @@ BandEdgeWindow::BandEdgeWindow(Workspace& ws, Platform& platform, EdgeKind kind)
     caption = kind == EdgeKind::Cuadrado ? "Alfa^2"
               : kind == EdgeKind::Raiz   ? "Alfa^1/2"
                                          : "Log(Alfa)";
-    size = kind == EdgeKind::Cuadrado ? Place{0, 0, 9570, 6510} : Place{0, 0, 7365, 4020};
+    // Room for the canvas, its axis numbers and names, and the two result lines under it (the
+    // old 7365 x 4020 of the α^½ and log plots hid half of their canvas), with a free row at
+    // the bottom.
+    size = {0, 0, 9720, 7980};
     state = WindowState::Maximized;
     border = BorderStyle::Sizable;
     back = rgb(224, 224, 224);
@@ -91,21 +98,29 @@ void BandEdgeWindow::declare(EdgeKind kind) {
     } else {
         add(label("Label1", "α", {120, 240, 0, 0})).font = symbol;
         add(label("Label2", kind == EdgeKind::Cuadrado ? "2" : "1/2", {360, 240, 0, 0}));
-        add(label("Label3", kind == EdgeKind::Cuadrado ? "(cm^-2)" : "(cm^-1/2)", {0, 720, 0, 0}))
+        // In a box of its own left of the canvas, where "(10^ 5 cm^-2)" folds into two lines
+        // instead of running under the canvas.
+        add(label("Label3", kind == EdgeKind::Cuadrado ? "(cm^-2)" : "(cm^-1/2)",
+                  {60, 720, 1200, 540}))
             .font = label_font;
         add(label("Label4", "E (eV)",
                   {kind == EdgeKind::Cuadrado ? 5040 : 4560,
                    kind == EdgeKind::Cuadrado ? 6240 : 6360, 0, 0}))
             .font = label_font;
     }
-    // Under the plot, right of the x-axis name.
-    add(text_box("Text_Corte", {6000, 6240, 3495, 285}));
+    // The result under the plot, a line a box, as wide as the canvas: the crossing of a drawn
+    // line, or the fit's Tauc form and then the member's own.
+    add(text_box("Text_Corte", {1320, 6720, 8175, 285}));
+    add(text_box("Text_Corte2", {1320, 7080, 8175, 285}));
+    // The whole-edge fit, in the free row under the results.
     if (kind != EdgeKind::Log)
-        add(button("Bot_Borde", "Ajuste del borde (Tauc + Urbach)", {120, 6150, 3360, 330}))
+        add(button("Bot_Borde", "Ajuste del borde (Tauc + Urbach)", {1320, 7400, 3360, 330}))
             .on_click = [this] { Ajuste_Borde_Click(); };
     auto on = [this](void (BandEdgeWindow::*h)()) { return [this, h] { (this->*h)(); }; };
     menu().push_back(submenu(m.fichero, "Fichero",
                              {item(m.imprimir, "Imprimir", on(&BandEdgeWindow::Imprimir_Click)),
+                              item(m.exportar, "Exportar gráfica...",
+                                   [this] { export_plot(ws_, pf_.prompter, pf_.printer, *this); }),
                               item(m.cerrar, "Cerrar", on(&BandEdgeWindow::Cerrar_Click))}));
     menu().push_back(submenu("Recta", "Recta",
                              {item("Recta_Ajuste", "Ajuste por mínimos cuadrados",
@@ -192,6 +207,7 @@ void BandEdgeWindow::Graf_MouseDown(const MouseEvent& e) {
             kind_ == EdgeKind::Log
                 ? urbach_line_text(ws_, X1_Recta, Y1_Recta, X2_Recta, Y2_Recta)
                 : line_crossing_text(ws_, X1_Recta, Y1_Recta, X2_Recta, Y2_Recta);
+        control("Text_Corte2").text.clear();
     }
     ws_.Num_Clic += 1;
     s.set_draw_style(LineStyle::Solid);
@@ -212,9 +228,8 @@ void BandEdgeWindow::Ajuste_Recta_Click() {
         show_message(ws_, pf_.prompter, kTituloAviso, kPocosPuntos);
         return;
     }
-    std::string text;
-    for (const std::string& l : fit.lines) text += (text.empty() ? "" : "  ") + l;
-    control("Text_Corte").text = text;
+    control("Text_Corte").text = fit.lines.empty() ? "" : fit.lines[0];
+    control("Text_Corte2").text = fit.lines.size() > 1 ? fit.lines[1] : "";
     if (!has_scale()) return;
     // The fitted line over its points and, for a gap, on down to y = 0.
     const LineFit& f = fit.fit;
@@ -251,12 +266,15 @@ void BandEdgeWindow::Ajuste_Borde_Click() {
         return;
     }
     const std::vector<std::string> lines = edge_fit_lines(r, p);
-    std::string one_line, box;
-    for (const std::string& l : lines) {
-        one_line += (one_line.empty() ? "" : "  ") + l;
-        box += (box.empty() ? "" : "\n") + l;
+    // Eg and E_U on the first line under the plot, the rest on the second.
+    std::string first, second, box;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = i < 2 ? first : second;
+        line += (line.empty() ? "" : "  ") + lines[i];
+        box += (box.empty() ? "" : "\n") + lines[i];
     }
-    control("Text_Corte").text = one_line;
+    control("Text_Corte").text = first;
+    control("Text_Corte2").text = second;
     if (has_scale()) {
         ScopedPen pen(plot(), 2, palette(kColourEdge));
         try {

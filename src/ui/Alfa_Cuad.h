@@ -7,8 +7,8 @@
 // y = 0 (" Eg = E eV"; on Logalfa the Urbach energy of its slope), and "Recta" > "Ajuste por
 // mínimos cuadrados" fits a straight line by least squares to the points whose energy lies
 // between the ends of the last line, draws it in light red down to y = 0 and gives the gap
-// with its standard deviation, also of the Tauc form (αE)² or (αE)^½ (on Logalfa the Urbach
-// energy with its standard deviation).
+// with its standard deviation: of the Tauc form (αE)² or (αE)^½ in Text_Corte, of the plot's
+// own values in Text_Corte2 (on Logalfa the Urbach energy with its standard deviation).
 #pragma once
 
 #include <functional>

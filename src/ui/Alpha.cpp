@@ -10,9 +10,11 @@
 #include "files/number_text.h"
 #include "operations/clipboard_text.h"
 #include "plot/axes.h"
+#include "plot/axis_numbers.h"
 #include "ui/Alfa_Cuad.h"
 #include "ui/Formapic.h"
 #include "ui/ParamElliot.h"
+#include "ui/file_kinds.h"
 #include "ui/messages.h"
 #include "ui/peak_refinement.h"
 
@@ -21,14 +23,14 @@ namespace lumo {
 namespace {
 const char* const kFiltroAbs = "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ABS)|*.ABS";
 const char* const kPrompt = "Escribir el título:";
-const char* const kMarcar =
-    "Marcar con el puntero en el máximo y pulsar en el botón ALTURA, marcar con el puntero en "
-    "la altura mitad y pulsar el botón ANCHURA";
 const char* const kTablaLlena =
     "La tabla de picos acumulados está llena (20 picos): este pico no se ha acumulado.";
 const char* const kSoloLorentz =
     "El frente de absorción tipo Elliot-Toyozawa se calcula con la forma Lorentziana: elegirla "
     "en \"Parámetros del cálculo\" (Forma del excitón). No se ha dibujado nada.";
+const char* const kTablaVacia =
+    "La tabla de α no tiene ningún punto (el límite izquierdo está a la derecha del derecho): no "
+    "hay nada que salvar.";
 const Color kCanvasBack = rgb(255, 255, 224);
 constexpr int kColourModel = 9;  // light blue
 
@@ -48,7 +50,9 @@ bool has_scale(const Workspace& ws, double top) { return ws.Ener_Max != ws.Ener_
 
 Alpha::Alpha(Workspace& ws, Platform& platform) : Form("Alpha"), ws_(ws), pf_(platform) {
     caption = "COEFICIENTE DE ABSORCION";
-    size = {0, 0, 9720, 6840};
+    // The plot 300 twips further right than the old window's: the buttons left of it and their
+    // captions ("Energía(12)") whole.
+    size = {0, 0, 10020, 6840};
     state = WindowState::Maximized;
     border = BorderStyle::Sizable;
     back = rgb(224, 224, 224);
@@ -60,21 +64,22 @@ Alpha::Alpha(Workspace& ws, Platform& platform) : Form("Alpha"), ws_(ws), pf_(pl
 }
 
 void Alpha::declare_controls() {
-    Control& plot = add(canvas("Graf_Alpha", {1200, 120, 8295, 5655}));
+    Control& plot = add(canvas("Graf_Alpha", {1500, 120, 8295, 5655}));
     plot.on_mouse_down = [this](const MouseEvent& e) { Graf_Alpha_MouseDown(e); };
     const Font label_font{"MS Sans Serif", 9.75, true};
     // The Greek letter itself, which the old Symbol font drew from an "a".
     add(label("Label1", "α", {120, 240, 0, 0})).font = Font{"MS Sans Serif", 12, true};
     add(label("Alfa_Uni", "(cm^-1)", {120, 720, 0, 0})).font = label_font;
-    add(label("Label3", "E (eV)", {5040, 6240, 0, 0})).font = label_font;
-    add(button("Bot_Alto", "Energía", {0, 2520, 1140, 375})).on_click = [this] {
+    add(label("Label3", "E (eV)", {5340, 6240, 0, 0})).font = label_font;
+    add(button("Bot_Alto", "Energía", {60, 2520, 1380, 375})).on_click = [this] {
         Bot_Alto_Click();
     };
-    add(button("Bot_Ancho", "Anchura", {0, 3000, 1140, 375})).on_click = [this] {
+    add(button("Bot_Ancho", "Anchura", {60, 3000, 1380, 375})).on_click = [this] {
         Bot_Ancho_Click();
     };
-    add(text_box("AlphaPuntY", {120, 4920, 1035, 285}));
-    add(text_box("AlphaPuntX", {120, 5400, 1035, 285}));
+    // Between the y numbers of the last two ticks, clear of both.
+    add(text_box("AlphaPuntY", {60, 4830, 1380, 285}));
+    add(text_box("AlphaPuntX", {60, 5250, 1380, 285}));
     add(text_box("Text_Titulo", {120, 6240, 3135, 285}, kPrompt)).on_lost_focus = [this] {
         Text_Titulo_LostFocus();
     };
@@ -90,6 +95,8 @@ void Alpha::declare_menu() {
                     item("Alpha_cargar", "Cargar", on(&Alpha::Alpha_cargar_Click)),
                     item("Copiar_alfa", "Copiar en el portapapeles", on(&Alpha::Copiar_alfa_Click)),
                     item("Alpha_Imprimir", "Imprimir", on(&Alpha::Alpha_Imprimir_Click)),
+                    item("Alpha_Exportar", "Exportar gráfica...",
+                         [this] { export_plot(ws_, pf_.prompter, pf_.printer, *this); }),
                     item("Alpha_Cerrar", "Cerrar", on(&Alpha::Alpha_Cerrar_Click)),
                 }));
     m.push_back(
@@ -166,10 +173,11 @@ void Alpha::Form_Load() {
 
 void Alpha::Dibujar_Ejes_Alfa() {
     step([this] {
-        std::vector<std::string> y;
-        for (int i = 0; i <= 5; ++i) y.push_back(number_text((5 - i) * ws_.Alfa_Max / 5));
+        // Alfa_Max down to 0 by the axis rule of every plot (15 digits would run under the
+        // canvas).
         print_axis_numbers(surface(), control("Graf_Alpha").place, font, fore,
-                           cut_axis_labels(ws_.Ener_Min, ws_.Ener_Max, 5), y);
+                           cut_axis_labels(ws_.Ener_Min, ws_.Ener_Max, 5),
+                           range_numbers(ws_.Alfa_Max, 0, 5, 16));
     });
 }
 
@@ -214,8 +222,14 @@ void Alpha::Alpha_Intensificar_Click() {
 }
 
 void Alpha::Alpha_Salvar_Click() {
-    const auto path = pf_.prompter.choose_file(file_request(true, kFiltroAbs, ws_.Fichero_Datos));
-    if (!path) return;
+    if (ws_.Alfa_Inicio > ws_.Alfa_Fin) {
+        aviso(kTablaVacia);
+        return;
+    }
+    const SaveKind kind = alfa_save();
+    const auto path =
+        pf_.prompter.choose_file(file_request(true, kFiltroAbs, proposed_save_name(ws_, kind)));
+    if (!path || !may_replace(ws_, pf_.prompter, *path, kind)) return;
     ws_.Fichero_Datos = *path;
     Salvar_Alfa();
 }
@@ -236,7 +250,7 @@ void Alpha::Alpha_cargar_Click() {
 void Alpha::Cargar_Alfa() {
     pointer = MousePointer::Hourglass;
     const bool read =
-        step([this] { load_abs_points(ws_, parse_abs_file(read_file(ws_.Fichero_Datos))); });
+        step([this] { load_abs_points(ws_, parse_file(ws_.Fichero_Datos, parse_abs_file)); });
     pointer = MousePointer::Default;
     if (!read) return;
     const bool same_min = ws_.Ener_Min == ws_.Ener_Min_Fichero;
@@ -298,7 +312,7 @@ void Alpha::Forma_Pico_Click() {
 }
 
 void Alpha::Parametros_Click() {
-    aviso(kMarcar);
+    aviso(marking_instruction(ws_.Indice_Pico));
     ws_.Energia_Marcada = 0;
     control("Bot_Alto").caption = marking_caption("Energía", ws_.Indice_Pico);
     control("Bot_Ancho").caption = marking_caption("Anchura", ws_.Indice_Pico);
@@ -334,13 +348,14 @@ void Alpha::Dibujar_Picos_Click() {
 }
 
 void Alpha::Refinar_Picos_Click() {
-    Refinar_Picos(ws_, pf_.prompter, peaks(), Graf_Alpha(), fondo_, pointer,
+    Refinar_Picos(ws_, pf_.prompter, peaks(), Graf_Alpha(), pointer,
                   [this](const std::function<void()>& action) { return step(action); });
 }
 
 void Alpha::Salva_parametros_Click() {
-    const auto path = pf_.prompter.choose_file(peak_file_request(ws_.Fichero_Datos));
-    if (!path) return;
+    const SaveKind kind = parametros_picos_save();
+    const auto path = pf_.prompter.choose_file(peak_file_request(proposed_save_name(ws_, kind)));
+    if (!path || !may_replace(ws_, pf_.prompter, *path, kind)) return;
     ws_.Fichero_Datos = *path;
     pointer = MousePointer::Hourglass;
     step([this] { Escribir_Parametros_Picos(ws_, ws_.Fichero_Datos); });

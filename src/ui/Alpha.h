@@ -82,8 +82,6 @@ class Alpha : public Form {
 
     Workspace& ws_;
     Platform& pf_;
-    // The background of the last refinement, offered first by the next one.
-    Background fondo_ = Background::None;
 };
 
 }  // namespace lumo

@@ -1,15 +1,35 @@
 #include "ui/AlphaMax.h"
 
+#include <optional>
+#include <string>
+
+#include "absorption/band_edge.h"
 #include "files/number_text.h"
+#include "files/run_error.h"
 #include "ui/messages.h"
 
 namespace lumo {
 
 namespace {
-const char* const kNoPositivo =
-    "El valor máximo de alfa debe ser mayor que 0 y los dos límites del eje X distintos: "
-    "escribir otros valores.";
+const char* const kOtroValor = " Escribir otro valor.";
+const char* const kLimitesIguales =
+    "Los dos límites del eje X deben ser distintos: escribir otros valores.";
+const char* const kInferior = "El límite inferior del eje X";
+const char* const kSuperior = "El límite superior del eje X";
+
+std::string energy_refusal(const char* box) {
+    return std::string("\"") + box + "\" no es un número. Escribir la energía en eV.";
 }
+
+// The number a box begins with; nothing for a box without one or a number beyond a double.
+std::optional<double> number_in(const std::string& text) {
+    try {
+        return leading_value(text);
+    } catch (const RunError&) {
+        return std::nullopt;
+    }
+}
+}  // namespace
 
 AlphaMax::AlphaMax(Workspace& ws, Prompter& prompter)
     : Form("AlphaMax"), ws_(ws), prompter_(prompter) {
@@ -41,16 +61,26 @@ void AlphaMax::Form_Load() {
 }
 
 void AlphaMax::Command1_Click() {
-    const double alfa_max = text_value(control("Text_AlfaMax").text);
-    const double ener_min = text_value(control("Text_EnerMin").text);
-    const double ener_max = text_value(control("Text_EnerMax").text);
-    if (!(alfa_max > 0) || ener_min == ener_max) {
-        show_message(ws_, prompter_, kTituloAviso, kNoPositivo);
+    // A box without a number (or with one beyond a double) is refused, never read as 0.
+    const std::optional<double> alfa_max = number_in(control("Text_AlfaMax").text);
+    const std::optional<double> ener_min = number_in(control("Text_EnerMin").text);
+    const std::optional<double> ener_max = number_in(control("Text_EnerMax").text);
+    if (const auto refusal = alpha_top_refusal(alfa_max.value_or(0))) {
+        show_message(ws_, prompter_, kTituloAviso, *refusal + kOtroValor);
         return;
     }
-    ws_.Alfa_Max = alfa_max;
-    ws_.Ener_Min = ener_min;
-    ws_.Ener_Max = ener_max;
+    if (!ener_min || !ener_max) {
+        show_message(ws_, prompter_, kTituloAviso,
+                     energy_refusal(!ener_min ? kInferior : kSuperior));
+        return;
+    }
+    if (*ener_min == *ener_max) {
+        show_message(ws_, prompter_, kTituloAviso, kLimitesIguales);
+        return;
+    }
+    ws_.Alfa_Max = *alfa_max;
+    ws_.Ener_Min = *ener_min;
+    ws_.Ener_Max = *ener_max;
     close();
 }
 

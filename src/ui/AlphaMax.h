@@ -1,7 +1,9 @@
 // AlphaMax ("AVISO"): the display limits of the absorption window, asked after the
 // calculation. The boxes open with Alfa_Max, Ener_Min and Ener_Max; "Aceptar" takes the
-// leading number of each. A top that is not positive or two equal energy limits leave no
-// scale for the plot: they are refused with an AVISO and the dialog stays open. Closing it
+// leading number of each. A top outside what the plots can scale (absorption/band_edge.h:
+// not positive, too small or too large for α² and log α, or no number), an energy box
+// without a number (named) and two equal energy limits are refused with an AVISO that says
+// why, and the dialog stays open. Closing it
 // by its frame keeps the three values.
 #pragma once
 

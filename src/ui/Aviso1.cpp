@@ -14,10 +14,10 @@ Aviso1::Aviso1(Workspace& ws) : Form("Aviso1"), ws_(ws) {
         add(label("Label1", "No se ha salvado el espectro en pantalla", {240, 240, 5640, 480}));
     text.fore = rgb(192, 0, 0);
     text.font = Font{"MS Sans Serif", 12, true};
-    add(button("Command2", "Continuar sin salvar", {240, 1020, 2640, 495})).on_click = [this] {
+    add(button("Command2", "Continuar sin salvar", {240, 1020, 2760, 495})).on_click = [this] {
         Command2_Click();
     };
-    add(button("Command1", "Detener la operación en curso", {3240, 1020, 2640, 495})).on_click =
+    add(button("Command1", "Detener la operación en curso", {3120, 1020, 2760, 495})).on_click =
         [this] { Command1_Click(); };
     // Closing by the window frame is the safe answer: nothing changes.
 }

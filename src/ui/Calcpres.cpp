@@ -12,7 +12,9 @@
 #include "pressure/pressure_file.h"
 #include "pressure/ruby_fit.h"
 #include "ui/Pres.h"
+#include "ui/file_kinds.h"
 #include "ui/messages.h"
+#include "ui/pressure_preferences.h"
 
 namespace lumo {
 
@@ -29,7 +31,6 @@ const char* const kTemperaturaFuera =
     "La temperatura debe estar entre 0 y 900 K. Se calcula sin corrección de temperatura.";
 const char* const kLambda0Fuera =
     "λ0 debe ser una longitud de onda positiva (nm). Se usa el cero del laboratorio.";
-constexpr double kMaxLambda0 = 100000;  // nm; anything beyond is a typing slip
 
 const std::pair<const char*, RubyScale> kEscalas[] = {
     {"Escala_Laboratorio", RubyScale::Laboratorio},
@@ -41,10 +42,20 @@ const std::pair<const char*, RubyScale> kEscalas[] = {
 bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 }  // namespace
 
-Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& settings)
-    : Form("Calcpres"), ws_(ws), pf_(platform), main_(main), settings_(settings) {
+Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& settings,
+                   std::string ini_path)
+    : Form("Calcpres"),
+      ws_(ws),
+      pf_(platform),
+      main_(main),
+      settings_(settings),
+      ini_path_(std::move(ini_path)) {
+    // Beside the main window's plot, under its menus and clear of its buttons.
+    beside_form = &main;
+    beside_control = "Graf_Espectro";
     caption = "Cálculo de la presión";
-    size = {0, 0, 6375, 6870};
+    // Every caption whole, and a row at the bottom for the ruby's fit and its three lines.
+    size = {0, 0, 6375, 7440};
     const int w = 1215, h = 285;
     add(label("Label5", "Número de medida", {960, 120, 0, 0}));
     add(text_box("Text_NPresion", {4560, 120, w, h}));
@@ -58,33 +69,34 @@ Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& 
     };
     add(label("LabPresMembra", "Presion membrana (mV):", {960, 2520, 0, 0}));
     add(text_box("Text_PresMembra", {4560, 2520, w, h}));
-    add(label("LabFPM", "Factor de presión de membrana (mV/bar)", {1080, 3360, 1575, 495}));
-    add(text_box("Text_FacPresMembra", {2760, 3360, w, h}));
-    add(button("Command1", "Acumular", {4440, 3360, w, 375})).on_click = [this] {
+    // Two lines in a box of its own, left of its text box.
+    add(label("LabFPM", "Factor de presión de membrana (mV/bar)", {960, 3030, 3480, 495}));
+    add(text_box("Text_FacPresMembra", {4560, 3120, w, h}));
+    add(button("Command1", "Acumular", {4560, 3600, w, 375})).on_click = [this] {
         Command1_Click();
     };
     // The zero and the temperature of the ruby scale, and the scale in force.
-    add(label("Label6", "λ0 (nm)", {1080, 4080, 0, 0}));
-    add(text_box("Text_Lambda0", {2760, 4080, w, h})).on_lost_focus = [this] {
+    add(label("Label6", "λ0 (nm)", {960, 4200, 0, 0}));
+    add(text_box("Text_Lambda0", {2760, 4200, w, h})).on_lost_focus = [this] {
         Text_Lambda0_LostFocus();
     };
-    add(button("Bot_Lambda0", "Tomar λ0", {4440, 4035, w, 375})).on_click = [this] {
+    add(button("Bot_Lambda0", "Tomar λ0", {4560, 4155, w, 375})).on_click = [this] {
         Bot_Lambda0_Click();
     };
-    add(label("Label7", "Temperatura (K)", {1080, 4560, 0, 0}));
-    add(text_box("Text_Temperatura", {2760, 4560, w, h})).on_lost_focus = [this] {
+    add(label("Label7", "Temperatura (K)", {960, 4680, 0, 0}));
+    add(text_box("Text_Temperatura", {2760, 4680, w, h})).on_lost_focus = [this] {
         Text_Temperatura_LostFocus();
     };
     // Two lines: the scale, λ0 and the temperature in force do not fit in one.
-    add(label("Lab_Escala", "", {1080, 4920, 5175, 480}));
+    add(label("Lab_Escala", "", {960, 5100, 5295, 480}));
     // The ruby fitted by itself, and the neon offset taken from it.
-    add(button("Bot_Ajustar", "Ajustar R1 y R2", {1080, 5520, 2175, 375})).on_click = [this] {
+    add(button("Bot_Ajustar", "Ajustar R1 y R2", {960, 5700, 2175, 375})).on_click = [this] {
         Bot_Ajustar_Click();
     };
-    add(button("Bot_Desplazamiento", "Tomar desplazamiento del neón", {3360, 5520, 2895, 375}))
+    add(button("Bot_Desplazamiento", "Tomar desplazamiento del neón", {3240, 5700, 3015, 375}))
         .on_click = [this] { Bot_Desplazamiento_Click(); };
     // Three lines: R1 (and the neon line), then the pressure in kbar and GPa with the scale.
-    add(label("Lab_Ajuste", "", {1080, 6000, 5175, 735}));
+    add(label("Lab_Ajuste", "", {960, 6180, 5295, 735}));
 
     std::vector<MenuItem> escalas;
     for (const auto& [name, scale] : kEscalas) {
@@ -107,9 +119,9 @@ Calcpres::Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& 
 }
 
 void Calcpres::Form_Load() {
-    // The zero and the temperature start empty at each opening; the scale lasts.
-    settings_.lambda0.reset();
-    settings_.kelvin.reset();
+    // The zero and the temperature in force, as the user left them.
+    control("Text_Lambda0").text = settings_.lambda0 ? number_text(*settings_.lambda0) : "";
+    control("Text_Temperatura").text = settings_.kelvin ? number_text(*settings_.kelvin) : "";
     control("LabPresMembra").caption = "Presión membrana (mV)";
     if (ws_.Modo_Presion == 1) {
         Lineas_Marcadas();
@@ -179,8 +191,10 @@ void Calcpres::Command1_Click() {
 }
 
 void Calcpres::Pres_Salvar_Click() {
-    const auto path = pf_.prompter.choose_file(file_request(true, kFiltroPre, ws_.Fichero_Datos));
-    if (!path) return;
+    const SaveKind kind = presiones_save();
+    const auto path =
+        pf_.prompter.choose_file(file_request(true, kFiltroPre, proposed_save_name(ws_, kind)));
+    if (!path || !may_replace(ws_, pf_.prompter, *path, kind)) return;
     ws_.Fichero_Datos = *path;
     Salvar_Presiones();
 }
@@ -217,12 +231,13 @@ void Calcpres::Cargar_Presiones() {
 void Calcpres::Pres_Cerrar_Click() { close(); }
 
 void Calcpres::Pres_Mostar_Click() {
-    Pres plot(ws_, pf_.prompter);
+    Pres plot(ws_, pf_.prompter, pf_.printer);
     pf_.prompter.show_modal(plot);
 }
 
 void Calcpres::Escala_Click(RubyScale scale) {
     settings_.scale = scale;
+    store_pressure_preferences(ini_path_, ws_, settings_);
     Calcular_Presion();
 }
 
@@ -236,11 +251,12 @@ void Calcpres::Text_Lambda0_LostFocus() {
     settings_.lambda0.reset();
     if (!blank(t)) {
         const double v = text_value(t);
-        if (v > 0 && v <= kMaxLambda0)
+        if (usable_lambda0(v))
             settings_.lambda0 = v;
         else
             Mensaje(kLambda0Fuera);
     }
+    store_pressure_preferences(ini_path_, ws_, settings_);
     Calcular_Presion();
 }
 
@@ -254,6 +270,7 @@ void Calcpres::Text_Temperatura_LostFocus() {
         else
             Mensaje(kTemperaturaFuera);
     }
+    store_pressure_preferences(ini_path_, ws_, settings_);
     Calcular_Presion();
 }
 

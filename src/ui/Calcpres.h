@@ -11,9 +11,11 @@
 // pressure box gets the focus; without a positive wavelength the box is left empty and
 // Presion kept.
 //
-// "Escala" chooses the ruby scale for the session (ruby_scales.h); the boxes "λ0 (nm)"
-// (with "Tomar λ0", which copies the ruby wavelength into it) and "Temperatura (K)" move the
-// zero. Each change recomputes the pressure at once; Lab_Escala says what is in force.
+// "Escala" chooses the ruby scale (ruby_scales.h); the boxes "λ0 (nm)" (with "Tomar λ0",
+// which copies the ruby wavelength into it) and "Temperatura (K)" move the zero. Each change
+// recomputes the pressure at once; Lab_Escala says what is in force. The scale, λ0, the
+// temperature and the mode are kept in the configuration file (pressure_preferences.h), so
+// the window opens again with them, in this session and the next.
 //
 // "Ajustar R1 y R2" fits the ruby's doublet of the spectrum on screen by itself
 // (pressure/ruby_fit.h) and, with the neon reference, the neon line: the ruby box takes R1,
@@ -41,8 +43,10 @@ namespace lumo {
 class Calcpres : public Form {
   public:
     // `main` is the main window, whose pointer shows the hourglass while a file is written or
-    // read; `settings` the session's scale, kept by the main window.
-    Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& settings);
+    // read and beside whose plot the window opens; `settings` the scale, λ0 and temperature,
+    // kept by the main window and in the configuration file at `ini_path`.
+    Calcpres(Workspace& ws, Platform& platform, Form& main, RubySettings& settings,
+             std::string ini_path);
 
     void Form_Load();
     void Text_Presion_GotFocus();
@@ -87,6 +91,7 @@ class Calcpres : public Form {
     Platform& pf_;
     Form& main_;
     RubySettings& settings_;
+    std::string ini_path_;
 };
 
 }  // namespace lumo

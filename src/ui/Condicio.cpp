@@ -1,11 +1,26 @@
 #include "ui/Condicio.h"
 
+#include <optional>
+#include <string>
+
 #include "acquisition/scan_settings.h"
 #include "acquisition/timer_rule.h"
 #include "files/number_text.h"
 #include "ui/messages.h"
 
 namespace lumo {
+
+namespace {
+const char* const kInicial = "Longitud de onda inicial";
+const char* const kFinal = "Longitud de onda final";
+const char* const kIguales =
+    "Las longitudes de onda inicial y final son iguales: el espectro no tendría rango. Escribir "
+    "dos longitudes de onda distintas (nm).";
+
+std::string wavelength_refusal(const char* box) {
+    return std::string("\"") + box + "\" no es un número. Escribir la longitud de onda en nm.";
+}
+}  // namespace
 
 Condicio::Condicio(Workspace& ws, Prompter& prompter, Timer& reloj)
     : Form("Condicio"), ws_(ws), prompter_(prompter), reloj_(reloj) {
@@ -50,16 +65,26 @@ void Condicio::Command1_Click() {
     const std::string& lon1 = control("Text_Lon1").text;
     const std::string& lon2 = control("Text_Lon2").text;
     const double duracion = text_value(dura);
-    const double l1 = text_value(lon1);
-    const double l2 = text_value(lon2);
     const std::int32_t interval = timer_interval(duracion, ws_.Num_Puntos);
     if (!usable_interval(interval)) {
         show_message(ws_, prompter_, kTituloAviso, interval_refusal(interval, ws_.Num_Puntos));
         return;
     }
+    // A wavelength box without a number would give the spectrum the range 0 nm: refused,
+    // naming the box, as the duration is; so are two equal wavelengths (a range of no width).
+    const std::optional<double> l1 = leading_value(lon1);
+    const std::optional<double> l2 = leading_value(lon2);
+    if (!l1 || !l2) {
+        show_message(ws_, prompter_, kTituloAviso, wavelength_refusal(!l1 ? kInicial : kFinal));
+        return;
+    }
+    if (*l1 == *l2) {
+        show_message(ws_, prompter_, kTituloAviso, kIguales);
+        return;
+    }
     ws_.Duracion = duracion;
-    ws_.Lon1 = l1;
-    ws_.Lon2 = l2;
+    ws_.Lon1 = *l1;
+    ws_.Lon2 = *l2;
     ws_.Intervalo_Reloj = interval;
     reloj_.set_interval(interval);
     ws_.interval_from_duration = true;

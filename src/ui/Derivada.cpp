@@ -24,7 +24,7 @@ Derivada::Derivada(Workspace& ws, Prompter& prompter, Printer& printer, Derivati
     add(label("Label3", "Longitud de onda (nm)", {5040, 6360, 0, 0}));
     // The y title: "d I / d" and the Greek lambda beside it.
     add(label("Label1", "d I / d", {120, 480, 0, 0}));
-    add(label("Label2", "λ", {640, 480, 0, 0}));
+    add(label("Label2", "λ", {720, 480, 0, 0}));
     menu().push_back(
         submenu("Deri_Fichero", "Fichero",
                 {item("Deri_Exportar", "Exportar gráfica...", [this] { Deri_Exportar_Click(); })}));

@@ -8,6 +8,7 @@
 #include "plot/canvas.h"
 #include "ui/Aviso1.h"
 #include "ui/messages.h"
+#include "ui/pressure_preferences.h"
 
 namespace lumo {
 
@@ -117,7 +118,9 @@ Lumo::Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings 
       pf_(platform),
       settings_(std::move(settings)) {
     caption = "Adquisición de espectros  ";
-    size = {0, 0, 9720, 6840};
+    // 300 twips wider than the old window: the column left of the plot holds its buttons'
+    // captions and the read-outs' numbers whole.
+    size = {0, 0, 10020, 6840};
     state = WindowState::Maximized;
     border = BorderStyle::Sizable;
     back = rgb(255, 255, 224);
@@ -134,28 +137,31 @@ Lumo::Lumo(Workspace& ws, Platform& platform, Instruments instruments, Settings 
 }
 
 void Lumo::declare_controls() {
-    Control& plot = add(canvas("Graf_Espectro", {1200, 120, 8295, 5895}));
+    Control& plot = add(canvas("Graf_Espectro", {1500, 120, 8295, 5895}));
     plot.on_mouse_down = [this](const MouseEvent& e) { Graf_Espectro_MouseDown(e); };
-    add(text_box("PuntY", {120, 5520, 735, 285}));
-    add(text_box("PuntX", {120, 6000, 735, 285}));
-    add(button("Bot_Izquierda", "Izquierda", {120, 3840, 975, 375}));
-    add(button("Bot_Derecha", "Derecha", {120, 4320, 975, 375}));
-    add(button("Bot_Acumula", "Acumular", {120, 5040, 975, 375}));
-    add(button("Bot_Rubi", "LambdaRubi", {120, 3840, 975, 375})).font = Font{"Arial", 8.25, false};
-    add(button("Bot_Neon", "LambdaNeon", {120, 4320, 975, 375})).font = Font{"Arial", 8.25, false};
+    // Wide enough for a read-out's four significant digits and its exponent (" 2.180E-07");
+    // PuntY between the y numbers 20 and 0, PuntX under the x numbers, so that the boxes
+    // cover neither axis's first number.
+    add(text_box("PuntY", {60, 5520, 1380, 285}));
+    add(text_box("PuntX", {60, 6420, 1380, 285}));
+    add(button("Bot_Izquierda", "Izquierda", {60, 3840, 1380, 375}));
+    add(button("Bot_Derecha", "Derecha", {60, 4320, 1380, 375}));
+    add(button("Bot_Acumula", "Acumular", {60, 5040, 1380, 375}));
+    add(button("Bot_Rubi", "LambdaRubi", {60, 3840, 1380, 375})).font = Font{"Arial", 8.25, false};
+    add(button("Bot_Neon", "LambdaNeon", {60, 4320, 1380, 375})).font = Font{"Arial", 8.25, false};
     int top = 960;
     for (const auto& t : kToolbar) {
         Control& b = add(picture_button(t[0], t[1], {0, top, 495, 495}));
         const std::string target = t[2];
         b.on_click = [this, target] { choose_menu(target); };
-        top += 480;
+        top += 525;  // one under the other, with a gap no rounding of the scale closes
     }
     // Toolbar order on screen: Salvar, Cargar, Condiciones, Lanzar, Detener.
     const Font label_font{"MS Sans Serif", 9.75, true};
     Control& l2 = add(label("Label2", "I(U.A.)", {120, 480, 0, 0}));
     l2.fore = rgb(0, 0, 192);
     l2.font = label_font;
-    Control& l1 = add(label("Label1", "Longitud de onda (nm)", {4200, 6360, 0, 0}));
+    Control& l1 = add(label("Label1", "Longitud de onda (nm)", {4500, 6360, 0, 0}));
     l1.fore = rgb(0, 0, 192);
     l1.font = label_font;
     // The state of a scan (Lumo_Barrido.cpp); empty when no scan has run.
@@ -370,6 +376,7 @@ void Lumo::Form_Load() {
     caption = "Adquisición de espectros";
     Graf_Espectro_Paint();
     Leer_Configuracion(ws_, settings_.ini_path);
+    load_pressure_preferences(settings_.ini_path, ws_, ruby_settings_);
     load_calibration();
     Dibujar_Ejes();
     ws_.Datos_Info(12) = date_stamp(pf_.clock.short_date(), pf_.clock.time_of_day());

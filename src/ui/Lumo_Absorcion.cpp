@@ -4,6 +4,7 @@
 // a stored .ABS file in it.
 #include "absorption/abs_file.h"
 #include "absorption/absorption.h"
+#include "acquisition/scan.h"
 #include "files/file_io.h"
 #include "files/number_text.h"
 #include "ui/Alpha.h"
@@ -61,12 +62,19 @@ void Lumo::Absorcion_Calcular_Click() {
         pf_.prompter.show_modal(transmit);
         pointer = MousePointer::Hourglass;
     }
+    const PointArray before = ws_.Espectro;
     try {
         Calculo_Absorcion(ws_);
     } catch (const RunError& e) {
         pointer = MousePointer::Default;
         Mensaje_Error_Fichero(e);
         return;
+    }
+    if (ws_.Espectro != before) {
+        // The transmittance was rescaled in place: the spectrum on screen is no longer the
+        // one in its file, so Salvar, Cargar and Salir treat it as unsaved.
+        ws_.Estado_Salvado = kUnsaved;
+        caption = kCaptionUnsaved;
     }
     AlphaMax limits(ws_, pf_.prompter);
     pf_.prompter.show_modal(limits);
@@ -80,7 +88,7 @@ void Lumo::Ver_Espectros_Click() {
     if (!path) return;
     ws_.Fichero_Datos = *path;
     try {
-        store_abs_file(ws_, parse_abs_file(read_file(ws_.Fichero_Datos)));
+        store_abs_file(ws_, parse_file(ws_.Fichero_Datos, parse_abs_file));
     } catch (const RunError& e) {
         Mensaje_Error_Fichero(e);
         return;

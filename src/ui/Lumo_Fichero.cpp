@@ -7,6 +7,7 @@
 #include "plot/canvas.h"
 #include "ui/Info.h"
 #include "ui/Lumo.h"
+#include "ui/file_kinds.h"
 #include "ui/messages.h"
 
 namespace lumo {
@@ -23,8 +24,10 @@ void Lumo::wire_file_menu() {
 
 void Lumo::Menu_Fichero_Salvar_Click() {
     if (!confirm_failed_points()) return;  // a scan's points without a reading
-    const auto path = pf_.prompter.choose_file(data_file_request(true, ws_.Fichero_Datos));
-    if (!path) return;
+    const SaveKind kind = espectro_save();
+    const auto path =
+        pf_.prompter.choose_file(data_file_request(true, proposed_save_name(ws_, kind)));
+    if (!path || !may_replace(ws_, pf_.prompter, *path, kind)) return;
     ws_.Fichero_Datos = *path;
     Escribir_Espectro();
 }
@@ -48,6 +51,7 @@ void Lumo::Escribir_Espectro() {
         // The old file stays whole until the new one is complete.
         write_file_replacing(ws_.Fichero_Datos, spectrum_file_bytes(ws_));
         caption = kCaptionSalvado + ws_.Fichero_Datos;
+        ws_.Fichero_Espectro = ws_.Fichero_Datos;
         ws_.Estado_Salvado = kSaved;
         discard_scan_journal();  // the spectrum is safe in its file
         spectrum_saved();        // coming back to it in the history makes it saved again
@@ -80,7 +84,11 @@ void Lumo::Leer_Espectro() {
             Dibujar_Ejes();
         }
         draw_points(Graf_Espectro(), ws_, ws_.Espectro);
+        // The read-outs spoke of the spectrum that was on screen.
+        control("PuntX").text.clear();
+        control("PuntY").text.clear();
         caption = kCaptionSalvado + ws_.Fichero_Datos;
+        ws_.Fichero_Espectro = ws_.Fichero_Datos;
         scan_spectrum_replaced();  // the user loaded another spectrum over the scan
     } catch (const RunError& e) {
         report_read_error(ws_, pf_.prompter, e, ws_.Fichero_Datos, e.line);

@@ -13,6 +13,7 @@
 #include "ui/Lumo.h"
 #include "ui/Num_Max.h"
 #include "ui/Tempe_Form.h"
+#include "ui/file_kinds.h"
 #include "ui/messages.h"
 
 namespace lumo {
@@ -93,17 +94,19 @@ void Lumo::Bot_Acumula_Click() {
 }
 
 void Lumo::Muestra_Salvar_Max_Click() {
-    const auto path =
-        pf_.prompter.choose_file(file_request(true, kSampleFileFilter, ws_.Fichero_Datos));
-    if (!path) return;
+    const SaveKind kind = maximos_save();
+    const auto path = pf_.prompter.choose_file(
+        file_request(true, kSampleFileFilter, proposed_save_name(ws_, kind)));
+    if (!path || !may_replace(ws_, pf_.prompter, *path, kind)) return;
     ws_.Fichero_Datos = *path;
     Escribir_Maximos();
 }
 
 void Lumo::Salvar_Picos_Click() {
-    const auto path =
-        pf_.prompter.choose_file(file_request(true, kSampleFileFilter, ws_.Fichero_Datos));
-    if (!path) return;
+    const SaveKind kind = picos_seguidos_save();
+    const auto path = pf_.prompter.choose_file(
+        file_request(true, kSampleFileFilter, proposed_save_name(ws_, kind)));
+    if (!path || !may_replace(ws_, pf_.prompter, *path, kind)) return;
     ws_.Fichero_Datos = *path;
     Escribir_Picos_Seguidos();
 }

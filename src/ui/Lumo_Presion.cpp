@@ -4,6 +4,7 @@
 #include "ui/Lumo.h"
 #include "ui/Pres.h"
 #include "ui/messages.h"
+#include "ui/pressure_preferences.h"
 
 namespace lumo {
 
@@ -23,6 +24,7 @@ void Lumo::wire_pressure_menu() {
 
 void Lumo::Pres_Neon_Click() {
     ws_.Modo_Presion = 1;
+    store_pressure_preferences(settings_.ini_path, ws_, ruby_settings_);
     Mensaje(kTituloAviso, kMarcarLineas);
     ws_.Rubi_Marcado = 0;
     ws_.Neon_Marcado = 0;
@@ -32,11 +34,12 @@ void Lumo::Pres_Neon_Click() {
 
 void Lumo::Pres_Ocean_Click() {
     ws_.Modo_Presion = 2;
+    store_pressure_preferences(settings_.ini_path, ws_, ruby_settings_);
     show_calcpres(false);
 }
 
 void Lumo::Ver_presion_Click() {
-    Pres plot(ws_, pf_.prompter);
+    Pres plot(ws_, pf_.prompter, pf_.printer);
     pf_.prompter.show_modal(plot);
 }
 
@@ -72,7 +75,7 @@ void Lumo::show_calcpres(bool lines_marked) {
         return;
     }
     retired_calcpres_ = std::move(calcpres_);
-    calcpres_ = std::make_unique<Calcpres>(ws_, pf_, *this, ruby_settings_);
+    calcpres_ = std::make_unique<Calcpres>(ws_, pf_, *this, ruby_settings_, settings_.ini_path);
     calcpres_->guardar_desplazamiento = [this](double nm) { return save_neon_offset(nm); };
     pf_.prompter.show(*calcpres_);
 }

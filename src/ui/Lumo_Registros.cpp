@@ -11,6 +11,7 @@
 #include "plot/canvas.h"
 #include "ui/Aviso.h"
 #include "ui/Lumo.h"
+#include "ui/file_kinds.h"
 #include "ui/messages.h"
 
 namespace lumo {
@@ -90,9 +91,10 @@ void Lumo::Mostrar_Click(char r) {
 
 void Lumo::Salvar_Registro_Click(char r) {
     if (!check_register_filled(*this, r)) return;
+    const SaveKind kind = registro_save(r);
     const std::optional<std::string> path =
-        pf_.prompter.choose_file(data_file_request(true, ws_.Fichero_Datos));
-    if (!path) return;
+        pf_.prompter.choose_file(data_file_request(true, proposed_save_name(ws_, kind)));
+    if (!path || !may_replace(ws_, pf_.prompter, *path, kind)) return;
     ws_.Fichero_Datos = *path;
     Escribir_Registro(*this, r);
 }

@@ -13,6 +13,7 @@
 #include "ui/EscaEner.h"
 #include "ui/Formapic.h"
 #include "ui/Rotulo.h"
+#include "ui/file_kinds.h"
 #include "ui/messages.h"
 #include "ui/peak_refinement.h"
 
@@ -23,9 +24,6 @@ const char* const kSinEscala =
     "El espectro empieza o termina en 0 nm, que no corresponde a ninguna energía: la gráfica no "
     "tiene escala. Elegir los límites de energía con \"Gráfica\" > \"Cambiar escala de "
     "energías\".";
-const char* const kMarcar =
-    "Marcar con el puntero en el máximo y pulsar en el botón ALTURA, marcar con el puntero en "
-    "la altura mitad y pulsar el botón ANCHURA";
 const char* const kTablaLlena =
     "La tabla de picos acumulados está llena (20 picos): este pico no se ha acumulado.";
 const Color kCanvasBack = rgb(255, 255, 224);
@@ -33,7 +31,9 @@ const Color kCanvasBack = rgb(255, 255, 224);
 
 Lumo_ene::Lumo_ene(Workspace& ws, Platform& platform) : Form("Lumo_ene"), ws_(ws), pf_(platform) {
     caption = "Espectro en energía";
-    size = {0, 0, 9720, 6840};
+    // The plot 300 twips further right than the old window's: the buttons left of it and their
+    // captions ("Energía(12)") whole.
+    size = {0, 0, 10020, 6840};
     state = WindowState::Maximized;
     border = BorderStyle::Sizable;
     back = rgb(224, 224, 224);
@@ -45,18 +45,19 @@ Lumo_ene::Lumo_ene(Workspace& ws, Platform& platform) : Form("Lumo_ene"), ws_(ws
 }
 
 void Lumo_ene::declare_controls() {
-    Control& plot = add(canvas("Graf_Energia", {1200, 120, 8295, 5655}));
+    Control& plot = add(canvas("Graf_Energia", {1500, 120, 8295, 5655}));
     plot.on_mouse_down = [this](const MouseEvent& e) { Graf_Energia_MouseDown(e); };
-    add(text_box("EnePuntY", {60, 4920, 1095, 285}));
-    add(text_box("EnePuntX", {60, 5400, 1095, 285}));
-    add(button("Bot_Alto", "Energía", {30, 2520, 1140, 375})).on_click = [this] {
+    // Between the y numbers of the last two ticks, clear of both.
+    add(text_box("EnePuntY", {60, 4830, 1380, 285}));
+    add(text_box("EnePuntX", {60, 5250, 1380, 285}));
+    add(button("Bot_Alto", "Energía", {60, 2520, 1380, 375})).on_click = [this] {
         Bot_Alto_Click();
     };
-    add(button("Bot_Ancho", "Anchura", {30, 3000, 1140, 375})).on_click = [this] {
+    add(button("Bot_Ancho", "Anchura", {60, 3000, 1380, 375})).on_click = [this] {
         Bot_Ancho_Click();
     };
     const Font label_font{"MS Sans Serif", 9.75, true};
-    Control& l2 = add(label("Label2", "E (eV)", {5040, 6240, 0, 0}));
+    Control& l2 = add(label("Label2", "E (eV)", {5340, 6240, 0, 0}));
     l2.fore = rgb(0, 0, 192);
     l2.font = label_font;
     Control& l1 = add(label("Label1", "I(U.A.)", {120, 480, 0, 0}));
@@ -251,7 +252,7 @@ void Lumo_ene::Ajuste_Forma_Click() {
 }
 
 void Lumo_ene::Ajuste_Parametros_Click() {
-    aviso(kMarcar);
+    aviso(marking_instruction(ws_.Indice_Pico));
     ws_.Energia_Marcada = 0;
     control("Bot_Alto").caption = marking_caption("Energía", ws_.Indice_Pico);
     control("Bot_Ancho").caption = marking_caption("Anchura", ws_.Indice_Pico);
@@ -287,13 +288,14 @@ void Lumo_ene::Dibuja_Picos_Acumul_Click() {
 }
 
 void Lumo_ene::Ajuste_Refinar_Click() {
-    Refinar_Picos(ws_, pf_.prompter, peaks(), Graf_Energia(), fondo_, pointer,
+    Refinar_Picos(ws_, pf_.prompter, peaks(), Graf_Energia(), pointer,
                   [this](const std::function<void()>& action) { return step(action); });
 }
 
 void Lumo_ene::Salvar_Param_Picos_Click() {
-    const auto path = pf_.prompter.choose_file(peak_file_request(ws_.Fichero_Datos));
-    if (!path) return;
+    const SaveKind kind = parametros_picos_save();
+    const auto path = pf_.prompter.choose_file(peak_file_request(proposed_save_name(ws_, kind)));
+    if (!path || !may_replace(ws_, pf_.prompter, *path, kind)) return;
     ws_.Fichero_Datos = *path;
     pointer = MousePointer::Hourglass;
     step([this] { Escribir_Parametros_Picos(ws_, ws_.Fichero_Datos); });

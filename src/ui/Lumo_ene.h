@@ -68,8 +68,6 @@ class Lumo_ene : public Form {
 
     Workspace& ws_;
     Platform& pf_;
-    // The background of the last refinement while the window is open.
-    Background fondo_ = Background::None;
 };
 
 }  // namespace lumo

@@ -10,7 +10,8 @@ Transmit::Transmit(Workspace& ws, Prompter& prompter)
     caption = "";
     size = {0, 0, 6480, 1920};
     font = Font{"MS Sans Serif", 12, true};
-    add(label("Label1", "Transmitancia en el límite inferior:", {240, 300, 4335, 375}));
+    // Two lines in its box: one would run under the text box.
+    add(label("Label1", "Transmitancia en el límite inferior:", {240, 150, 4335, 735}));
     add(text_box("Text1", {4680, 240, 1455, 435}));
     add(button("Command1", "Aceptar", {2460, 1020, 1575, 555})).on_click = [this] {
         Command1_Click();

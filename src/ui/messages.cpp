@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include "files/number_text.h"
+#include "ui/file_kinds.h"
 
 namespace lumo {
 
@@ -69,7 +70,8 @@ void export_plot(Workspace& ws, Prompter& prompter, Printer& printer, const Form
     const auto path = prompter.choose_file(
         file_request(true,
                      "Todos los ficheros(*.*)|*.*|Imagen PNG(*.png)|*.png|Gráfico SVG(*.svg)|*.svg|"
-                     "Documento PDF(*.pdf)|*.pdf"));
+                     "Documento PDF(*.pdf)|*.pdf",
+                     proposed_picture_name(ws, form.name())));
     if (!path) return;
     const std::string ext = lower_extension(*path);
     if (ext != "png" && ext != "svg" && ext != "pdf") {

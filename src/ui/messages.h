@@ -52,8 +52,9 @@ void report_unhandled(Workspace& ws, Prompter& prompter, const std::exception& e
 bool report_print(Workspace& ws, Prompter& prompter, const PrintResult& result);
 
 // "Exportar gráfica...": asks for a file in the save dialog (all files, PNG, SVG, PDF; PNG
-// shown first) and writes the window's plot into it, in the format its extension names (any
-// case). Another extension: an "AVISO", nothing written. A failure: "MENSAJE DE ERROR".
+// shown first; the name proposed_picture_name gives, file_kinds.h) and writes the window's plot
+// into it, in the format its extension names (any case). Another extension: an "AVISO", nothing
+// written. A failure: "MENSAJE DE ERROR".
 void export_plot(Workspace& ws, Prompter& prompter, Printer& printer, const Form& form);
 
 }  // namespace lumo

@@ -7,8 +7,15 @@
 
 namespace lumo {
 
+std::string marking_instruction(double indice_pico) {
+    return "Marcar con el puntero en el máximo y pulsar el botón \"" +
+           marking_caption("Energía", indice_pico) +
+           "\"; marcar con el puntero en la altura mitad y pulsar el botón \"" +
+           marking_caption("Anchura", indice_pico) + "\".";
+}
+
 void Refinar_Picos(Workspace& ws, Prompter& prompter, const PeakWindow& pw, Surface& canvas,
-                   Background& background, MousePointer& pointer,
+                   MousePointer& pointer,
                    const std::function<bool(const std::function<void()>&)>& step) {
     // What refuses every background is said before the background is asked for.
     const RefineSetup check = refinement_setup(ws, pw);
@@ -16,10 +23,11 @@ void Refinar_Picos(Workspace& ws, Prompter& prompter, const PeakWindow& pw, Surf
         show_message(ws, prompter, kTituloAviso, check.refusal);
         return;
     }
-    Fondopic dialog(background);
+    Fondopic dialog(static_cast<Background>(ws.Fondo_Refinamiento));
     prompter.show_modal(dialog);
     if (!dialog.chosen()) return;
-    background = *dialog.chosen();
+    const Background background = *dialog.chosen();
+    ws.Fondo_Refinamiento = static_cast<std::int16_t>(background);
     const RefineSetup setup = refinement_setup(ws, pw, background);
     if (!setup.request) {
         show_message(ws, prompter, kTituloAviso, setup.refusal);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "energy/background.h"
 #include "energy/peak_window.h"
@@ -16,11 +17,16 @@
 
 namespace lumo {
 
-// `background`: the window's last choice, which the dialog opens on and which takes the new
-// one. `pointer`: the window's mouse pointer (the hourglass while the fit runs). `step`: the
-// window's error boundary (false after a run-time error, whose message it has shown).
+// The AVISO of "Parámetros": the two marks and the button to press after each, named as the
+// buttons read for peak `indice_pico` ("Energía( 1)", "Anchura( 1)").
+std::string marking_instruction(double indice_pico);
+
+// The background dialog opens on the last choice of the session, in either window
+// (Fondo_Refinamiento), and a new choice is kept there. `pointer`: the window's mouse pointer
+// (the hourglass while the fit runs). `step`: the window's error boundary (false after a
+// run-time error, whose message it has shown).
 void Refinar_Picos(Workspace& ws, Prompter& prompter, const PeakWindow& pw, Surface& canvas,
-                   Background& background, MousePointer& pointer,
+                   MousePointer& pointer,
                    const std::function<bool(const std::function<void()>&)>& step);
 
 }  // namespace lumo

@@ -6,6 +6,7 @@
 #include "files/file_io.h"
 #include "files/records.h"
 #include "files/run_error.h"
+#include "workspace/settings_keys.h"
 
 namespace lumo {
 
@@ -33,7 +34,15 @@ void Escribir_Configuracion(const std::string& path, double tiempo_fijo, double 
                             float intervalo_fijo) {
     if (path.empty()) throw RunError(52);
     create_parent_folder(path);
-    write_file_replacing(path, configuration_bytes(tiempo_fijo, factor_barrido, intervalo_fijo));
+    // The keyed settings after the three numbers (settings_keys.h) stay as they are.
+    std::string keys;
+    try {
+        keys = lines_after_values(read_file(path, kConfigurationFile));
+    } catch (const RunError&) {
+        // no file yet, or none readable: the three numbers alone
+    }
+    write_file_replacing(path,
+                         configuration_bytes(tiempo_fijo, factor_barrido, intervalo_fijo) + keys);
 }
 
 }  // namespace lumo

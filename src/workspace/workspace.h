@@ -66,6 +66,12 @@ struct Workspace {
 
     // Files, messages and clipboard.
     std::string Fichero_Datos;
+    // The spectrum's own file: the path last saved or loaded by the main window's Salvar and
+    // Cargar. Its save dialog proposes it; the other save dialogs make their names from it.
+    std::string Fichero_Espectro;
+    // The background last chosen for a refinement of peaks (energy/background.h's Background,
+    // as its number), which the next refinement in either window offers first.
+    std::int16_t Fondo_Refinamiento = 0;
     std::string Titulo_Mensaje;
     std::string Portapapeles_Texto;
 

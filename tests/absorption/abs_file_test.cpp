@@ -43,29 +43,40 @@ TEST(AbsFile, WrittenAndReadBackEveryValueIsThere) {
     }
 }
 
-TEST(AbsFile, AnEmptyRangeHasThreeLines) {
+TEST(AbsFile, AnEmptyRangeHasThreeLinesAndIsNoFileToRead) {
     Workspace ws = sample_spectrum();
     ws.Alfa_Inicio = 6;
     const std::string bytes = abs_file_bytes(ws);
     EXPECT_EQ(bytes, "6,5\r\n2.638298,2.95238095238095\r\n116.202289771863,0\r\n");
-    const AbsFile f = parse_abs_file(bytes);
-    EXPECT_TRUE(f.alfa.empty());
+    try {
+        parse_abs_file(bytes);
+        ADD_FAILURE() << "an empty range was read";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number, 9);
+        EXPECT_EQ(e.line, 1);
+    }
 }
 
+// Each refusal comes with the line where reading stopped, which the window's report names.
 TEST(AbsFile, FilesThatCannotBeReadWhole) {
     struct Case {
         const char* what;
         const char* bytes;
         int number;
+        int line;
     };
     const Case cases[] = {
-        {"a range from point 0", "0,10\r\n1,2\r\n5,0\r\n", 9},
-        {"a range beyond the tables", "1,6000\r\n1,2\r\n5,0\r\n", 9},
-        {"shorter than its range", "1,3\r\n1,2\r\n5,0\r\n1.5,2\r\n1.6,3\r\n", 62},
-        {"no limits", "1,3\r\n", 62},
-        {"an index that is not whole", "1.5,3\r\n1,2\r\n5,0\r\n", 13},
-        {"a text for a number", "1,1\r\n1,2\r\n5,0\r\nabc,2\r\n", 13},
-        {"an energy beyond a 32-bit float", "1,1\r\n1,2\r\n5,0\r\n1E+40,2\r\n", 6},
+        {"a range from point 0", "0,10\r\n1,2\r\n5,0\r\n", 9, 1},
+        {"a range beyond the tables", "1,6000\r\n1,2\r\n5,0\r\n", 9, 1},
+        {"an empty range", "7000,6000\r\n1,2\r\n5,0\r\n", 9, 1},
+        {"an empty range within the tables", "10,3\r\n1,2\r\n5,0\r\n", 9, 1},
+        {"an end beyond a 16-bit index", "1,40000\r\n1,2\r\n5,0\r\n", 9, 1},
+        {"a negative start", "-3,2\r\n1,2\r\n5,0\r\n", 9, 1},
+        {"shorter than its range", "1,3\r\n1,2\r\n5,0\r\n1.5,2\r\n1.6,3\r\n", 62, 6},
+        {"no limits", "1,3\r\n", 62, 2},
+        {"an index that is not whole", "1.5,3\r\n1,2\r\n5,0\r\n", 13, 1},
+        {"a text for a number", "1,1\r\n1,2\r\n5,0\r\nabc,2\r\n", 13, 4},
+        {"an energy beyond a 32-bit float", "1,1\r\n1,2\r\n5,0\r\n1E+40,2\r\n", 6, 4},
     };
     for (const Case& c : cases) {
         try {
@@ -73,9 +84,9 @@ TEST(AbsFile, FilesThatCannotBeReadWhole) {
             ADD_FAILURE() << c.what << ": read";
         } catch (const RunError& e) {
             EXPECT_EQ(e.number, c.number) << c.what;
+            EXPECT_EQ(e.line, c.line) << c.what;
         }
     }
-    EXPECT_NO_THROW(parse_abs_file("7000,6000\r\n1,2\r\n5,0\r\n")) << "an empty range is no range";
 }
 
 TEST(AbsFile, LoadingKeepsTheWindowsLimitsAndTop) {

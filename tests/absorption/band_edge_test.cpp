@@ -31,11 +31,12 @@ TEST(BandEdge, AxisNumbersForTheTopsOfTheExamples) {
         int exponent;
     };
     const Case cases[] = {
-        {800, EdgeKind::Cuadrado, {" 6.4", " 5.12", " 3.84", " 2.56", " 1.28", " 0"}, 5},
+        {800, EdgeKind::Cuadrado, {" 6.40", " 5.12", " 3.84", " 2.56", " 1.28", " 0"}, 5},
         // ln 10⁶ / ln 10 is 5.999999999999999: the unit is 10⁵.
         {1000, EdgeKind::Cuadrado, {" 10", " 8", " 6", " 4", " 2", " 0"}, 5},
-        {800, EdgeKind::Raiz, {" 28.2", " 22.6", " 16.9", " 11.3", " 5.65", " 0"}, 0},
-        {1000, EdgeKind::Raiz, {" 31.6", " 25.2", " 18.9", " 12.6", " 6.32", " 0"}, 0},
+        // Rounded to the decimals that read evenly, never cut (16.97 is 17.0, not 16.9).
+        {800, EdgeKind::Raiz, {" 28.3", " 22.6", " 17.0", " 11.3", " 5.7", " 0"}, 0},
+        {1000, EdgeKind::Raiz, {" 31.6", " 25.3", " 19.0", " 12.6", " 6.3", " 0"}, 0},
         {800, EdgeKind::Log, {" 2", " 1", " 0"}, 0},
         // log₁₀ 1000 is 2.9999999999999996, 3 as a 32-bit float: four decades.
         {1000, EdgeKind::Log, {" 3", " 2", " 1", " 0"}, 0},
@@ -137,8 +138,9 @@ TEST(BandEdge, LeastSquaresGapWithItsUncertainty) {
         ASSERT_EQ(fit.lines.size(), 2u);
     }
     const EdgeFit first = edge_fit(ws, EdgeKind::Cuadrado, points_between(ws, 1.5775, 1.6625));
-    EXPECT_EQ(first.lines[0], " Eg = 1.550118 ± 0.001558 eV (17 puntos)");
-    EXPECT_EQ(first.lines[1], " (Alfa E)^2: Eg = 1.554978 ± 0.001363 eV (17 puntos)");
+    // The Tauc form first; σ to two significant digits, the gap to the same place.
+    EXPECT_EQ(first.lines[0], " (Alfa E)^2: Eg = 1.5550\u00A0±\u00A00.0014 eV (17 puntos)");
+    EXPECT_EQ(first.lines[1], " Alfa^2: Eg = 1.5501\u00A0±\u00A00.0016 eV (17 puntos)");
 }
 
 TEST(BandEdge, TooFewPointsOrALevelLineHaveNoGap) {
@@ -167,7 +169,7 @@ TEST(BandEdge, UrbachEnergyFromTheSlopeOfLogAlpha) {
     const EdgeFit fit = edge_fit(ws, EdgeKind::Log, points_between(ws, 1.5475, 1.6025));
     EXPECT_EQ(fit.fit.n, 11);
     ASSERT_EQ(fit.lines.size(), 1u);
-    EXPECT_EQ(fit.lines[0], " EU = 25 ± 0.302 meV (11 puntos)");
+    EXPECT_EQ(fit.lines[0], " EU = 25.00\u00A0±\u00A00.30 meV (11 puntos)");
     // A drawn line of one decade over 57.56 meV: E_U = 25 meV.
     ws.Log_Alfa_Max = 4.5f;  // five decades: 100 canvas units a decade
     ws.Ener_Min = 1.5;

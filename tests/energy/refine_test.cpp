@@ -171,20 +171,23 @@ TEST(Refinement, TheResultGivesCentresInNmAndTheBackground) {
         std::vector<double> values, sigma;
         std::string text;
     };
-    // lambda = 1239.8 / 2 = 619.9 nm, its error 1239.8 x 1e-4 / 2^2 = .030995 nm.
-    const std::string peak =
-        "Pico 1:  E0 = 2 ± .0001 eV   (λ = 619.9 ± .030995 nm)\n"
-        "      A = 6 ± .01   w = .03 ± .0002 eV\n";
+    // lambda = 1239.8 / 2 = 619.9 nm, its error 1239.8 x 1e-4 / 2^2 = .030995 nm. Each σ to
+    // two significant digits, its value to the same place, "±" between no-break spaces.
+    const std::string pm = "\u00A0±\u00A0";
+    const std::string peak = "Pico 1:  E0 = 2.00000" + pm + "0.00010 eV   (λ = 619.900" + pm +
+                             "0.031 nm)\n      A = 6.000" + pm + "0.010   w = 0.03000" + pm +
+                             "0.00020 eV\n";
     const Case cases[] = {
         {Background::None, {}, {1e-4, .01, 2e-4}, peak},
         {Background::Constant,
          {.5},
          {1e-4, .01, 2e-4, .001},
-         peak + "Fondo constante:  c = .5 ± .001\n"},
+         peak + "Fondo constante:  c = 0.5000" + pm + "0.0010\n"},
         {Background::Linear,
          {.5, -.1},
          {1e-4, .01, 2e-4, .001, .002},
-         peak + "Fondo lineal a + b·E:  a = .5 ± .001   b =-.1 ± .002 /eV\n"},
+         peak + "Fondo lineal a + b·E:  a = 0.5000" + pm + "0.0010   b = -0.1000" + pm +
+             "0.0020 /eV\n"},
         {Background::Exponential,
          {20, 1.5},
          {},

@@ -101,8 +101,8 @@ TEST_F(PrintLayout, AxisNumbersOfThePrintWindow) {
         {400, 401, {" 400.0", " 400.2", " 400.4", " 400.6", " 400.8", " 401.0"}},
         {10000, 20000, {" 10000", " 12000", " 14000", " 16000", " 18000", " 20000"}},
         {400, 800, {" 400", " 480", " 560", " 640", " 720", " 800"}},
-        // Bare points: the nearest whole numbers, each within a fifth of the 13.44 nm spacing.
-        {632.8, 700, {" 633", " 646", " 660", " 673", " 687", " 700"}},
+        // Steps of 13.44 nm: whole numbers would read 13 and 14 apart, one decimal reads even.
+        {632.8, 700, {" 632.8", " 646.2", " 659.7", " 673.1", " 686.6", " 700.0"}},
     };
     const Place c{1080, 480, 8295, 5775};
     for (const auto& k : cases) {

@@ -12,10 +12,10 @@ using test::dots;
 using test::error_of;
 using test::lines;
 
-TEST(AxisLabels, CutToTheirLengthDroppingDecimalsOnly) {
-    // The energy window for 400-800 nm: the numbers are cut, not rounded.
+TEST(AxisLabels, RoundedToTheDecimalsThatReadEvenly) {
+    // The energy window for 400-800 nm: rounded, not cut (1.54975 reads 1.55).
     EXPECT_EQ(cut_axis_labels(1.54975, 3.0995, 5),
-              (std::vector<std::string>{" 1.54", " 1.85", " 2.16", " 2.47", " 2.78", " 3.09"}));
+              (std::vector<std::string>{" 1.55", " 1.86", " 2.17", " 2.48", " 2.79", " 3.10"}));
 }
 
 TEST(CanvasScaleTest, MapsTheRangeAcrossTheCanvasAndRefusesAnEmptyOne) {

@@ -29,20 +29,27 @@ TEST(CutNumber, DropsDecimalsOnly) {
         EXPECT_EQ(cut_number(c.text, c.n), c.cut) << c.text << " at " << c.n;
 }
 
-TEST(RangeNumbers, SpreadEvenlyAndCut) {
-    EXPECT_EQ(range_numbers(1.5, 4, 5, 4),
-              (std::vector<std::string>{" 1.5", " 2", " 2.5", " 3", " 3.5", " 4"}));
-    EXPECT_EQ(range_numbers(1.125, 2.375, 5, 4),
-              (std::vector<std::string>{" 1.1", " 1.3", " 1.6", " 1.8", " 2.1", " 2.3"}));
+TEST(RangeNumbers, RoundStepsComeOutAsTheyAre) {
+    EXPECT_EQ(range_numbers(690, 700, 5, 5),
+              (std::vector<std::string>{" 690", " 692", " 694", " 696", " 698", " 700"}));
+    EXPECT_EQ(range_numbers(400, 800, 5, 5),
+              (std::vector<std::string>{" 400", " 480", " 560", " 640", " 720", " 800"}));
     EXPECT_EQ(
         range_numbers(10000, 20000, 5, 5),
         (std::vector<std::string>{" 10000", " 12000", " 14000", " 16000", " 18000", " 20000"}));
+    // Steps of 5 and 2.5 x 10^n with the same decimals on every number.
+    EXPECT_EQ(range_numbers(1.5, 4, 5, 4),
+              (std::vector<std::string>{" 1.5", " 2.0", " 2.5", " 3.0", " 3.5", " 4.0"}));
+    EXPECT_EQ(
+        range_numbers(1.125, 2.375, 5, 4),
+        (std::vector<std::string>{" 1.125", " 1.375", " 1.625", " 1.875", " 2.125", " 2.375"}));
 }
 
-// Where the cut would show a wrong number, every label of the axis gets the fewest decimals
-// that tell neighbours apart and keep each label within a fifth of the spacing of its value.
-// Expected texts worked out by hand from the values lo + i (hi - lo) / parts.
-TEST(RangeNumbers, NeverShowAWrongNumber) {
+// Every number of an axis gets the same, fewest decimals with which the steps between them
+// read equal (or unequal by one unit of the last decimal, at most 5 % of a step), rounded, never
+// cut. Expected texts worked out from the values lo + i (hi - lo) / 5 with Python's decimal
+// module (quantize, ROUND_HALF_EVEN, as std::to_chars rounds the binary value).
+TEST(RangeNumbers, NeverShowAWrongOrUnevenLookingNumber) {
     struct Case {
         const char* what;
         double lo, hi;
@@ -55,32 +62,37 @@ TEST(RangeNumbers, NeverShowAWrongNumber) {
          698,
          5,
          {" 690.0", " 691.6", " 693.2", " 694.8", " 696.4", " 698.0"}},
-        {"neighbours alike (the ruby lines in eV)",
+        {"steps of 4 and 5 thousandths would look uneven: 1.776 1.780 1.784 1.789",
          1239.8 / 698,
          1239.8 / 690,
          5,
-         {" 1.776", " 1.780", " 1.784", " 1.789", " 1.793", " 1.797"}},
+         {" 1.7762", " 1.7803", " 1.7845", " 1.7886", " 1.7927", " 1.7968"}},
         {"alike and bare points together",
          400,
          401,
          5,
          {" 400.0", " 400.2", " 400.4", " 400.6", " 400.8", " 401.0"}},
-        {"below one, no 0 before the point",
+        {"below one, no 0 before the point; the origin reads 0",
          0,
          .01,
          4,
-         {" .000", " .002", " .004", " .006", " .008", " .010"}},
+         {" 0", " .002", " .004", " .006", " .008", " .010"}},
         {"negative values",
          -2,
          -1.99,
          5,
          {"-2.000", "-1.998", "-1.996", "-1.994", "-1.992", "-1.990"}},
         {"descending", 698, 690, 5, {" 698.0", " 696.4", " 694.8", " 693.2", " 691.6", " 690.0"}},
-        {"distinct and right: left as cut",
+        {"rounded, not cut (1.54975 is 1.55)",
          1.54975,
          3.0995,
          5,
-         {" 1.54", " 1.85", " 2.16", " 2.47", " 2.78", " 3.09"}},
+         {" 1.55", " 1.86", " 2.17", " 2.48", " 2.79", " 3.10"}},
+        {"the α axis of a top with 15 digits",
+         174179.0116,
+         0,
+         16,
+         {" 174179", " 139343", " 104507", " 69672", " 34836", " 0"}},
         {"exponents stay whole",
          0,
          1e-5,

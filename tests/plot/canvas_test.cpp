@@ -19,21 +19,21 @@ struct LabelCase {
     std::vector<std::string> expected;
 };
 
-TEST(WavelengthLabels, FollowTheLengthRuleOfTheSecondNumber) {
+// The wavelength numbers of the main plot read evenly: the same decimals on every number of
+// the axis, as few as make the steps read equal.
+TEST(WavelengthLabels, ReadEvenlyAtTheTicks) {
     const LabelCase cases[] = {
         {"start range", 0, 500, {" 0", " 100", " 200", " 300", " 400", " 500"}},
         {"whole numbers, nothing cut", 400, 700, {" 400", " 460", " 520", " 580", " 640", " 700"}},
-        {"cut to the length of 400.5",
+        {"steps of a quarter, two decimals on every number (400.7 would be cut)",
          400.25,
          401.5,
-         {" 400.2", " 400.5", " 400.7", " 401", " 401.2", " 401.5"}},
-        // v = .5 is one character longer than Int(v): the rule gives no
-        // length, and the numbers are printed whole rather than not at all.
-        {"no length: uncut", 0, 2.5, {" 0", " .5", " 1", " 1.5", " 2", " 2.5"}},
-        {"many decimals keep two",
+         {" 400.25", " 400.50", " 400.75", " 401.00", " 401.25", " 401.50"}},
+        {"steps of a half", 0, 2.5, {" 0", " .5", " 1.0", " 1.5", " 2.0", " 2.5"}},
+        {"steps of a fifth",
          500,
          501,
-         {" 500", " 500.2", " 500.4", " 500.6", " 500.8", " 501"}},
+         {" 500.0", " 500.2", " 500.4", " 500.6", " 500.8", " 501.0"}},
         {"descending range", 700, 400, {" 700", " 640", " 580", " 520", " 460", " 400"}},
         // The rule's length 4 would show 1000 as " 100": the whole numbers are kept instead.
         {"a cut never enters the whole part",

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include "qt/form_view.h"
@@ -63,6 +65,30 @@ TEST(CalcpresView, ScaleMenuShowsTheScaleInForce) {
     EXPECT_FALSE(lab->isChecked());
     EXPECT_EQ(c->control("Lab_Escala").caption,
               "Mao et al. 1986; λ0 = 694.38 nm; sin corrección de temperatura");
+}
+
+// The pressure window opens beside the main window's plot: its top where the plot begins,
+// under the main window's menus and toolbar, whole on the screen.
+TEST(CalcpresView, OpensBesideThePlotUnderTheMenus) {
+    MainWindow w;
+    FormView main(w.lumo);
+    main.move(0, 0);
+    main.resize(1000, 700);
+    main.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.lumo.choose_menu("Pres_Ocean"));
+    Calcpres* c = w.lumo.calcpres();
+    ASSERT_NE(c, nullptr);
+    FormView view(*c);
+    view.show();
+    QApplication::processEvents();
+    QWidget* plot = main.widget_for("Graf_Espectro");
+    const QRect p(plot->mapToGlobal(QPoint(0, 0)), plot->size());
+    const QRect bar(main.menu_bar()->mapToGlobal(QPoint(0, 0)), main.menu_bar()->size());
+    EXPECT_GE(view.frameGeometry().top(), bar.bottom()) << "under the menus";
+    EXPECT_EQ(view.frameGeometry().top(), p.top());
+    EXPECT_GT(view.frameGeometry().left(), p.left()) << "clear of the left column";
+    EXPECT_TRUE(view.screen()->availableGeometry().contains(view.frameGeometry()));
 }
 
 }  // namespace

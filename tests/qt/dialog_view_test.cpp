@@ -14,6 +14,7 @@
 
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
+#include "shown_view.h"
 #include "support/display.h"
 #include "support/main_window.h"
 #include "ui/Condicio.h"
@@ -29,12 +30,6 @@ namespace lumo::qt {
 namespace {
 
 using test::MainWindow;
-
-void show_and_activate(QWidget& view) {
-    view.show();
-    QApplication::setActiveWindow(&view);
-    QApplication::processEvents();
-}
 
 TEST(DialogView, OpensWithTheFirstBoxSelectedSoTypingReplacesIt) {
     struct Case {

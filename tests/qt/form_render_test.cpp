@@ -68,7 +68,7 @@ TEST(Export, APngAt300DpiOfTheDesignSizeDrawnFromTheForm) {
     ASSERT_TRUE(printer.export_form(w.lumo, path.string()).ok());
     QImage image;
     ASSERT_TRUE(image.load(QString::fromStdString(path.string()), "PNG"));
-    EXPECT_EQ(image.width(), 2025);  // 9720 twips at 300 dpi
+    EXPECT_EQ(image.width(), 2088);  // 10020 twips at 300 dpi
     EXPECT_EQ(image.height(), 1425);
     EXPECT_NEAR(image.dotsPerMeterX(), 300 / 0.0254, 1);
     const double s = 300.0 / 1440;
@@ -77,21 +77,21 @@ TEST(Export, APngAt300DpiOfTheDesignSizeDrawnFromTheForm) {
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(247 * s), static_cast<int>(1207 * s))),
               QColor(255, 255, 224));
     // The canvas, and a white dot of point 251 in the middle of it.
-    const double cx = (1200 + 8295 * 250.0 / 500) * s, cy = (120 + 5895 * 0.5) * s;
+    const double cx = (1500 + 8295 * 250.0 / 500) * s, cy = (120 + 5895 * 0.5) * s;
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(cx), static_cast<int>(cy - 40))),
               QColor(0, 0, 255));
     EXPECT_TRUE(colour_near(image, cx, cy, 3, QColor(255, 255, 255)));
     // A drawing width of one pixel is 1/96 inch: 3.125 pixels at 300 dpi. The first bottom
     // tick (x = 100, 7 units high) crossed just above the canvas's bottom edge.
     const int row = static_cast<int>((120 + 5895) * s) - 6;
-    const int tick = static_cast<int>((1200 + 8295 * 100.0 / 500) * s);
+    const int tick = static_cast<int>((1500 + 8295 * 100.0 / 500) * s);
     int width = 0;
     for (int x = tick - 10; x <= tick + 10; ++x)
         if (QColor(image.pixel(x, row)) == QColor(255, 255, 255)) ++width;
     EXPECT_GE(width, 3);
     EXPECT_LE(width, 4);
     // The axis numbers are there: something dark-blue below the canvas's left corner.
-    EXPECT_TRUE(colour_near(image, 1200 * s, (120 + 5895 + 200) * s, 25, QColor(0, 0, 128)));
+    EXPECT_TRUE(colour_near(image, 1500 * s, (120 + 5895 + 200) * s, 25, QColor(0, 0, 128)));
 }
 
 TEST(Export, AnSvgIsWellFormedAndCarriesTheCanvasLines) {

@@ -20,6 +20,7 @@
 
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
+#include "shown_view.h"
 #include "support/main_window.h"
 #include "support/temp_folder.h"
 #include "ui/Condicio.h"
@@ -28,12 +29,6 @@ namespace lumo::qt {
 namespace {
 
 using test::MainWindow;
-
-void show_and_activate(QWidget& view) {
-    view.show();
-    QApplication::setActiveWindow(&view);
-    QApplication::processEvents();
-}
 
 TEST(KeyboardView, NoBoxHasTheFocusAfterStartUp) {
     MainWindow w;

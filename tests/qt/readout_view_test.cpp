@@ -84,5 +84,38 @@ TEST(ReadoutView, TheBoxWithTheFocusShowsTheWholeText) {
     EXPECT_NE(punty->text(), QStringLiteral(" 2.567114E-07"));
 }
 
+// A read-out too narrow for a number without exponent rounds its decimals to the room there
+// is: " 694.2578" never reads " 694.257"; an exponent form keeps four significant digits.
+TEST(ReadoutView, ANumberIsRoundedToTheRoomNeverCut) {
+    MainWindow w;
+    FormView view(w.lumo);
+    view.resize(648, 500);
+    view.show();
+    QApplication::processEvents();
+    auto* puntx = qobject_cast<QLineEdit*>(view.widget_for("PuntX"));
+    ASSERT_NE(puntx, nullptr);
+    w.lumo.control("PuntX").text = " 694.2578";
+    view.sync();
+    const QFontMetrics m = puntx->fontMetrics();
+    // Narrowed until the whole text no longer fits: each width shows a rounding of the number.
+    for (int chars = 8; chars >= 6; --chars) {
+        puntx->resize(m.horizontalAdvance(QString(chars, QLatin1Char('8'))) + 12, puntx->height());
+        QApplication::processEvents();
+        const QString shown = puntx->text();
+        SCOPED_TRACE(shown.toStdString());
+        const qsizetype point = shown.indexOf(QLatin1Char('.'));
+        const int decimals = point < 0 ? 0 : static_cast<int>(shown.size() - point - 1);
+        EXPECT_LE(std::abs(shown.toDouble() - 694.2578), 0.5 * std::pow(10.0, -decimals) + 1e-9);
+        EXPECT_NE(shown, QStringLiteral(" 694.257"));
+    }
+    // Four significant digits at least, whatever the box.
+    w.lumo.control("PuntY").text = " 2.179876E-07";
+    view.sync();
+    auto* punty = qobject_cast<QLineEdit*>(view.widget_for("PuntY"));
+    punty->resize(20, punty->height());
+    QApplication::processEvents();
+    EXPECT_EQ(punty->text(), QStringLiteral(" 2.180E-07"));
+}
+
 }  // namespace
 }  // namespace lumo::qt

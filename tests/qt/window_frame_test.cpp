@@ -6,11 +6,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTest>
-#include <QTimer>
 
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
+#include "shown_view.h"
 #include "support/main_window.h"
 
 namespace lumo::qt {
@@ -22,16 +21,9 @@ TEST(WindowFrame, AMessageBoxIsWideEnoughForItsTitle) {
     for (const char* title : {"INFORMACION", "MENSAJE DE ERROR", "AVISO", "RESULTADO"}) {
         SCOPED_TRACE(title);
         int width = 0;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            for (int i = 0; !modal && i < 100; ++i) {
-                QTest::qWait(10);
-                modal = QApplication::activeModalWidget();
-            }
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            width = box->width();
-            box->button(QMessageBox::Ok)->click();
+        on_next_message_box([&](QMessageBox& box) {
+            width = box.width();
+            box.button(QMessageBox::Ok)->click();
         });
         QtPrompter().message(title, "Ok", Buttons::Ok);
         EXPECT_GE(width, title_width(QString::fromLatin1(title)));

@@ -8,24 +8,28 @@
 #include "acquisition/card/simulated_card.h"
 #include "acquisition/hpib/simulated_hpib.h"
 #include "support/fakes.h"
+#include "support/temp_folder.h"
 #include "ui/Lumo.h"
 #include "workspace/workspace.h"
 
 namespace lumo::test {
 
-// The settings of a window in a test: no configuration file, and the scan journal in
-// `journal_dir` (none when empty).
+// The settings of a window in a test: a configuration file not yet written, in a fresh folder
+// of the running test (the pressure window writes its settings there), and the scan journal
+// in `journal_dir` (none when empty).
 inline Settings journal_settings(std::string journal_dir) {
     Settings s;
-    s.ini_path = "/nonexistent/lumo-test/lumo.ini";
+    s.ini_path = (scratch_folder() / "lumo.ini").string();
     s.password_path = s.ini_path + ".password";
     s.journal_dir = std::move(journal_dir);
     return s;
 }
 
 struct MainWindow {
-    // `ini_path` is the configuration file read at start (missing by default).
-    explicit MainWindow(std::string ini_path = "/nonexistent/lumo-test/lumo.ini");
+    // `ini_path` is the configuration file read at start; by default a lumo.ini not yet
+    // written, in a fresh folder of the running test (the pressure window writes its settings
+    // there).
+    explicit MainWindow(std::string ini_path = "");
 
     std::unique_ptr<Workspace> workspace = std::make_unique<Workspace>();
     Workspace& ws = *workspace;

@@ -39,8 +39,9 @@ TEST(AxisNumbersOfAScan, NameTheWavelengthAndEnergyOfEveryTick) {
         if (w.ws.Espectro(i) > w.ws.Espectro(brightest)) brightest = i;
     EXPECT_NEAR(690 + (brightest - 1) * 8.0 / 500, 694.25, 0.05);
 
-    EXPECT_EQ(x_numbers(w.lumo),
-              (std::vector<std::string>{" 690", " 691.6", " 693.2", " 694.8", " 696.4", " 698"}));
+    // The same decimals on every number, so that the steps read even.
+    EXPECT_EQ(x_numbers(w.lumo), (std::vector<std::string>{" 690.0", " 691.6", " 693.2", " 694.8",
+                                                           " 696.4", " 698.0"}));
     w.prompter().expect_form("Derivada", [](Form& f) {
         // Cut to five characters, 691.6 would read "691.": one decimal for all.
         EXPECT_EQ(x_numbers(f), (std::vector<std::string>{" 690.0", " 691.6", " 693.2", " 694.8",
@@ -49,9 +50,10 @@ TEST(AxisNumbersOfAScan, NameTheWavelengthAndEnergyOfEveryTick) {
     });
     ASSERT_TRUE(w.lumo.choose_menu("Calc_deriv"));
     w.prompter().expect_form("Lumo_ene", [](Form& f) {
-        // Cut to five characters they would read 1.77 1.78 1.78 1.78 1.79 1.79.
-        EXPECT_EQ(x_numbers(f), (std::vector<std::string>{" 1.776", " 1.780", " 1.784", " 1.789",
-                                                          " 1.793", " 1.797"}));
+        // Cut to five characters they would read 1.77 1.78 1.78 1.78 1.79 1.79, and with three
+        // decimals 1.776 1.780 1.784 1.789 (steps of 4 and 5): four decimals read even.
+        EXPECT_EQ(x_numbers(f), (std::vector<std::string>{" 1.7762", " 1.7803", " 1.7845",
+                                                          " 1.7886", " 1.7927", " 1.7968"}));
         f.choose_menu("Lumo_Ener_Cerrar");
     });
     ASSERT_TRUE(w.lumo.choose_menu("Espec_Energia"));

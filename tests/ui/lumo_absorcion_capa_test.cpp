@@ -80,7 +80,7 @@ TEST(LumoAbsorcionCapa, TheGapOfTheScannedFilmComesBackWithinTenMeV) {
     test::mark_limits(w.lumo, w.prompter(), 720, reference);
     test::expect_calculation_dialogs(w.prompter(), "1", "3.5", true);
 
-    std::string square, logarithm;
+    std::string tauc, square, logarithm;
     test::expect_alpha(w.prompter(), [&](Form& alpha) {
         // The points with α between 30 % and 80 % of its largest value: the line is drawn
         // from the lowest energy to reach 30 % to the highest still below 80 %.
@@ -101,17 +101,18 @@ TEST(LumoAbsorcionCapa, TheGapOfTheScannedFilmComesBackWithinTenMeV) {
             f.mouse_down("Graf_Alfa_Cuad", MouseEvent{1, 0, x_of(e_lo), 10});
             f.mouse_down("Graf_Alfa_Cuad", MouseEvent{1, 0, x_of(e_hi), 300});
             f.choose_menu("Recta_Ajuste");
-            square = f.control("Text_Corte").text;
+            tauc = f.control("Text_Corte").text;
+            square = f.control("Text_Corte2").text;
             f.choose_menu("Alfa_Cuad_Cerrar");
         });
         ASSERT_TRUE(alpha.choose_menu("Calculo_AlfaCuadrado"));
     });
     ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
     w.prompter().verify();
-    std::cout << "reference " << reference << " nm; " << square << "\n";
-    const double eg_square = number_after(square, " Eg = ");
-    const double eg_tauc = number_after(square, "(Alfa E)^2: Eg = ");
-    EXPECT_NEAR(eg_tauc, kGap, .010) << square;
+    std::cout << "reference " << reference << " nm; " << tauc << "; " << square << "\n";
+    const double eg_square = number_after(square, " Alfa^2: Eg = ");
+    const double eg_tauc = number_after(tauc, " (Alfa E)^2: Eg = ");
+    EXPECT_NEAR(eg_tauc, kGap, .010) << tauc;
     EXPECT_NEAR(eg_square, kGap, .020) << square;
 }
 

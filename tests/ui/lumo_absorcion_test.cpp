@@ -8,6 +8,7 @@
 #include <string>
 
 #include "absorption_steps.h"
+#include "files/number_text.h"
 #include "support/display.h"
 #include "support/main_window.h"
 #include "support/temp_folder.h"
@@ -111,28 +112,69 @@ TEST(LumoAbsorcion, AFailedCalculationChangesNothingAndOpensNoWindow) {
     EXPECT_EQ(w.lumo.pointer, MousePointer::Default);
 }
 
+// A top whose square over- or underflows, or that leaves no scale, never reaches the plots:
+// AlphaMax says the range and stays open; so it does for two equal energy limits.
 TEST(LumoAbsorcion, AlphaMaxRefusesAScaleThatCannotBeDrawn) {
-    MainWindow w;
-    show_example(w);
-    test::mark_limits(w.lumo, w.prompter(), 420, 470);
-    test::expect_calculation_dialogs(w.prompter(), "100", "3.5", false, ".5");
-    w.prompter().expect_form("AlphaMax", [&](Form& f) {
-        f.type("Text_AlfaMax", "0");
-        f.click("Command1");
-        EXPECT_FALSE(f.is_closed());
-        f.type("Text_AlfaMax", "200");
-        f.click("Command1");
-    });
-    w.prompter().expect_message(
-        "AVISO",
-        "El valor máximo de alfa debe ser mayor que 0 y los dos límites del eje X distintos: "
-        "escribir otros valores.");
-    w.prompter().expect_form("Alpha", [](Form& f) { f.choose_menu("Alpha_Cerrar"); });
-    ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
-    w.prompter().verify();
-    EXPECT_EQ(w.ws.Alfa_Max, 200);
-    EXPECT_NEAR(w.ws.Alfa(8), 4.5872, 1e-4) << "No, T .5";
-    EXPECT_FLOAT_EQ(w.ws.Transmitancia_Limite, .5f);
+    const char* const kRango =
+        "El valor máximo de alfa debe estar entre 1E-06 y 1E+10 cm^-1, para que las gráficas "
+        "tengan escala. Escribir otro valor.";
+    const char* const kSinInferior =
+        "\"El límite inferior del eje X\" no es un número. Escribir la energía en eV.";
+    const char* const kSinSuperior =
+        "\"El límite superior del eje X\" no es un número. Escribir la energía en eV.";
+    struct Case {
+        const char* top;
+        bool equal_limits;
+        const char* refusal;
+        const char* ener_min = nullptr;  // typed into the boxes when given
+        const char* ener_max = nullptr;
+    };
+    const Case cases[] = {
+        {"0", false, kRango},
+        {"-5", false, kRango},
+        {"abc", false, kRango},
+        {"", false, kRango},
+        {"1E+200", false, kRango},
+        {"1E-200", false, kRango},
+        {"1E+400", false, kRango},  // beyond a double
+        {"2E+10", false, kRango},
+        {"200", true, "Los dos límites del eje X deben ser distintos: escribir otros valores."},
+        {"200", false, kSinInferior, "abc"},
+        {"200", false, kSinSuperior, nullptr, " "},
+        {"200", false, kSinSuperior, nullptr, "1E+400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        MainWindow w;
+        show_example(w);
+        test::mark_limits(w.lumo, w.prompter(), 420, 470);
+        test::expect_calculation_dialogs(w.prompter(), "100", "3.5", false, ".5");
+        double ener_min_before = 0, ener_max_before = 0;
+        w.prompter().expect_form("AlphaMax", [&](Form& f) {
+            const std::string ener_min = f.control("Text_EnerMin").text;
+            const std::string ener_max = f.control("Text_EnerMax").text;
+            ener_min_before = text_value(ener_min);
+            ener_max_before = text_value(ener_max);
+            f.type("Text_AlfaMax", c.top);
+            if (c.equal_limits) f.type("Text_EnerMax", f.control("Text_EnerMin").text);
+            if (c.ener_min) f.type("Text_EnerMin", c.ener_min);
+            if (c.ener_max) f.type("Text_EnerMax", c.ener_max);
+            f.click("Command1");
+            EXPECT_FALSE(f.is_closed());
+            f.type("Text_AlfaMax", "200");
+            f.type("Text_EnerMin", ener_min);
+            f.type("Text_EnerMax", ener_max);
+            f.click("Command1");
+        });
+        w.prompter().expect_message("AVISO", c.refusal);
+        w.prompter().expect_form("Alpha", [](Form& f) { f.choose_menu("Alpha_Cerrar"); });
+        ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
+        w.prompter().verify();
+        EXPECT_EQ(w.ws.Alfa_Max, 200);
+        EXPECT_NE(w.ws.Ener_Min, w.ws.Ener_Max);
+        EXPECT_EQ(w.ws.Ener_Min, ener_min_before);
+        EXPECT_EQ(w.ws.Ener_Max, ener_max_before);
+    }
 }
 
 TEST(LumoAbsorcion, SavedSpectrumComesBackFromDisk) {
@@ -188,10 +230,77 @@ TEST(LumoAbsorcion, SavedSpectrumComesBackFromDisk) {
     // A damaged file changes nothing.
     std::ofstream(folder.path() + "/corto.ABS") << "1,6\r\n1,2\r\n5,0\r\n1.5,2\r\n";
     w.prompter().expect_file(folder.path() + "/corto.ABS");
-    w.prompter().expect_message(kError, "Error 62: capacidad sobrepasada");
+    w.prompter().expect_message(kError,
+                                "Error 62: capacidad sobrepasada\nFichero: corto.ABS, línea 5");
     ASSERT_TRUE(w.lumo.choose_menu("Ver_Espectros"));
     EXPECT_EQ(w.ws.Alfa_Inicio, 3);
     EXPECT_NEAR(w.ws.Alfa_Max, saved.Alfa_Max, 1e-12);
+}
+
+// "Calcular" rescales the transmittance on screen to the known value at the low-energy end:
+// the spectrum is then no longer the one in its file, and says so; a second calculation that
+// changes nothing leaves it as it is.
+TEST(LumoAbsorcion, CalcularMarksTheRescaledSpectrumUnsaved) {
+    MainWindow w;
+    show_example(w);
+    w.ws.Estado_Salvado = kSaved;
+    w.lumo.caption = "Adquisición de espectros: espectro salvado en /datos/capa1.ASC";
+    test::mark_limits(w.lumo, w.prompter(), 420, 470);
+    test::expect_calculation_dialogs(w.prompter(), "100", "3.5", false, ".5");
+    test::expect_alpha(w.prompter(), [](Form&) {});
+    ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
+    w.prompter().verify();
+    EXPECT_EQ(w.ws.Estado_Salvado, kUnsaved);
+    EXPECT_EQ(w.lumo.caption, "Adquisición de espectros: espectro no salvado");
+    // Salir now asks before the rescaled spectrum is lost.
+    w.prompter().expect_form("Aviso1", [](Form& f) { f.click("Command2"); });
+    w.lumo.choose_menu("Menu_Fichero_Salir");
+    w.prompter().verify();
+
+    // Saved again, then the same calculation: the spectrum already holds the reference value.
+    w.ws.Estado_Salvado = kSaved;
+    w.lumo.caption = "Adquisición de espectros: espectro salvado en /datos/capa1.ASC";
+    test::expect_calculation_dialogs(w.prompter(), "100", "3.5", false, ".5");
+    test::expect_alpha(w.prompter(), [](Form&) {});
+    ASSERT_TRUE(w.lumo.choose_menu("Absorcion_Calcular"));
+    EXPECT_EQ(w.ws.Estado_Salvado, kSaved);
+    EXPECT_EQ(w.lumo.caption, "Adquisición de espectros: espectro salvado en /datos/capa1.ASC");
+}
+
+// An .ABS file whose first line gives no point, or points beyond the tables, is refused when
+// it is read, naming its line, by "Ver espectros en disco" and by the window's "Cargar"; what
+// was there stays.
+TEST(LumoAbsorcion, AnAbsFileWithoutAUsableRangeIsRefusedAtItsFirstLine) {
+    const char* const files[] = {"7000,6000\r\n1,2\r\n5,0\r\n", "0,3\r\n1,2\r\n5,0\r\n",
+                                 "4990,5010\r\n1,2\r\n5,0\r\n", "1,40000\r\n1,2\r\n5,0\r\n"};
+    for (const char* bytes : files) {
+        SCOPED_TRACE(bytes);
+        test::TempFolder folder;
+        const std::string path = folder.path() + "/malo.ABS";
+        std::ofstream(path, std::ios::binary) << bytes;
+        const std::string message =
+            "Error  9: Subíndice fuera del intervalo\nFichero: malo.ABS, línea 1";
+        MainWindow w;
+        w.ws.Alfa_Inicio = 3;
+        w.ws.Alfa_Fin = 8;
+        w.ws.Alfa_Max = 116;
+        w.prompter().expect_file(path);
+        w.prompter().expect_message(kError, message);
+        ASSERT_TRUE(w.lumo.choose_menu("Ver_Espectros"));
+        w.prompter().verify();
+        EXPECT_EQ(w.ws.Alfa_Inicio, 3);
+        EXPECT_EQ(w.ws.Alfa_Fin, 8);
+        EXPECT_EQ(w.ws.Alfa_Max, 116);
+
+        Alpha window(w.ws, w.fake.platform);
+        window.load();
+        w.prompter().expect_file(path);
+        w.prompter().expect_message(kError, message);
+        ASSERT_TRUE(window.choose_menu("Alpha_cargar"));
+        w.prompter().verify();
+        EXPECT_EQ(w.ws.Alfa_Inicio, 3);
+        EXPECT_EQ(w.ws.Alfa_Fin, 8);
+    }
 }
 
 // The absorption window over a spectrum set straight into the workspace.
@@ -236,14 +345,18 @@ TEST(LumoAbsorcion, TheTitleDropsThePromptsNineteenCharacters) {
     }
 }
 
-TEST(LumoAbsorcion, XNumbersAreCutToFiveCharacters) {
+// The x numbers read evenly, rounded rather than cut: 1.771429 + .145714 i shows three decimals
+// (with two, the steps would read 15 and 14 hundredths).
+TEST(LumoAbsorcion, XNumbersReadEvenly) {
     AlphaWindow a;
     a.w.ws.Ener_Min = 1.771429;
     a.window.surface().clear();
     a.window.Dibujar_Ejes_Alfa();
-    const auto numbers = test::text_strings(a.window.surface());
-    ASSERT_FALSE(numbers.empty());
-    EXPECT_EQ(numbers.front(), " 1.77");
+    auto numbers = test::text_strings(a.window.surface());
+    ASSERT_EQ(numbers.size(), 12u);
+    numbers.resize(6);
+    EXPECT_EQ(numbers, (std::vector<std::string>{" 1.771", " 1.917", " 2.063", " 2.209", " 2.354",
+                                                 " 2.500"}));
 }
 
 TEST(LumoAbsorcion, WithoutAScaleTheWindowDrawsNoDotAndSaysNothing) {
@@ -275,6 +388,24 @@ TEST(LumoAbsorcion, BandEdgeItemsWithoutAScaleSayWhyAndOpenNothing) {
                                                      "ninguna década.");
         ASSERT_TRUE(a.window.choose_menu(c.item));
         a.w.prompter().verify();
+    }
+}
+
+// A top read from an .ABS file that the plots cannot scale (its square beyond a double, or
+// below its smallest normal number) opens no band-edge window: the AVISO gives the range.
+TEST(LumoAbsorcion, BandEdgeItemsRefuseATopBeyondWhatThePlotsScale) {
+    for (const double top : {1e200, 1e-200, 2e10, 5e-7}) {
+        for (const char* item : {"Calculo_AlfaCuadrado", "Calculo_AlfaRaiz", "Calculo_Log_Alfa"}) {
+            SCOPED_TRACE(std::string(item) + " " + std::to_string(top));
+            AlphaWindow a;
+            a.w.ws.Alfa_Max = top;
+            a.w.prompter().expect_message(
+                "AVISO",
+                "El valor máximo de alfa debe estar entre 1E-06 y 1E+10 cm^-1, para que las "
+                "gráficas tengan escala.");
+            ASSERT_TRUE(a.window.choose_menu(item));
+            a.w.prompter().verify();
+        }
     }
 }
 

@@ -28,9 +28,13 @@ namespace fs = std::filesystem;
 using test::dots;
 using test::MainWindow;
 
-const char* const kMarcar =
-    "Marcar con el puntero en el máximo y pulsar en el botón ALTURA, marcar con el puntero en "
-    "la altura mitad y pulsar el botón ANCHURA";
+// The AVISO of "Parámetros" for peak k, naming the buttons as they read.
+std::string marcar(int k) {
+    const std::string n = " " + std::to_string(k);
+    return "Marcar con el puntero en el máximo y pulsar el botón \"Energía(" + n +
+           ")\"; marcar con el puntero en la altura mitad y pulsar el botón \"Anchura(" + n +
+           ")\".";
+}
 
 using test::data;
 
@@ -57,7 +61,7 @@ class EnergyPeaks : public testing::Test {
         w.prompter().verify();
     }
     void parametros() {
-        w.prompter().expect_message("AVISO", kMarcar);
+        w.prompter().expect_message("AVISO", marcar(static_cast<int>(w.ws.Indice_Pico)));
         ene->choose_menu("Ajuste_Parametros");
         w.prompter().verify();
     }
@@ -223,11 +227,12 @@ TEST_F(EnergyPeaks, RefiningAsksBeforeReplacingTheTable) {
     EXPECT_EQ(
         report.rfind("¿Sustituir los picos acumulados por los refinados?"),
         report.size() - std::string("¿Sustituir los picos acumulados por los refinados?").size());
-    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000018 ± 3.699254E-05 eV   (λ = 619.8945 ± .01146563 "
-                          "nm)\n"
-                          "      A = 5.999277 ± .009065602   w = .02995871 ± 5.238572E-05 eV\n"
-                          "Pico 2:  E0 = 2.1501 ± 8.801207E-05 eV   (λ = 576.6244 ± .02360352 "
-                          "nm)\n"),
+    // σ to two significant digits and the value to the same place; no number split.
+    const std::string pm = "\u00A0±\u00A0";
+    EXPECT_EQ(report.find("Pico 1:  E0 = 2.000018" + pm + "0.000037 eV   (λ = 619.894" + pm +
+                          "0.011 nm)\n      A = 5.9993" + pm + "0.0091   w = 0.029959" + pm +
+                          "0.000052 eV\nPico 2:  E0 = 2.150100" + pm +
+                          "0.000088 eV   (λ = " + "576.624" + pm + "0.024 nm)\n"),
               0u)
         << report;
 
@@ -302,6 +307,17 @@ TEST_F(EnergyPeaks, TheBackgroundDialogKeepsTheLastChoiceAndCancelRefinesNothing
     w.prompter().expect_form("Fondopic", [](Form& f) {
         EXPECT_TRUE(f.control("Option3").value);
         EXPECT_FALSE(f.control("Option1").value);
+        f.click("Command2");
+    });
+    ene->choose_menu("Ajuste_Refinar");
+    w.prompter().verify();
+
+    // Closed and opened again, the energy window still offers the background chosen last.
+    ene->choose_menu("Lumo_Ener_Cerrar");
+    ene = std::make_unique<Lumo_ene>(w.ws, w.fake.platform);
+    ene->load();
+    w.prompter().expect_form("Fondopic", [](Form& f) {
+        EXPECT_TRUE(f.control("Option3").value);
         f.click("Command2");
     });
     ene->choose_menu("Ajuste_Refinar");

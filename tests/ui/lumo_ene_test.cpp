@@ -89,7 +89,7 @@ TEST(LumoEne, DrawsTheSpectrumAgainstEnergy) {
         EXPECT_DOUBLE_EQ(e.w.ws.Ene_Inf, 1.54975);
         EXPECT_DOUBLE_EQ(e.w.ws.Ene_Sup, 3.0995);
         EXPECT_EQ(text_strings(e.ene->surface()),
-                  axis_numbers({" 1.54", " 1.85", " 2.16", " 2.47", " 2.78", " 3.09"}));
+                  axis_numbers({" 1.55", " 1.86", " 2.17", " 2.48", " 2.79", " 3.10"}));
         EXPECT_EQ(lines(e.canvas()).size(), 16u);
         const auto d = dots(e.canvas());
         ASSERT_EQ(d.size(), 500u);
@@ -125,7 +125,7 @@ TEST(LumoEne, TheStartUpRangeHasNoScaleUntilOneIsChosen) {
     // division by zero is reported and no point is drawn.
     e.scale("1", "3", kDivision);
     EXPECT_EQ(text_strings(e.ene->surface()),
-              axis_numbers({" 1", " 1.4", " 1.8", " 2.2", " 2.6", " 3"}));
+              axis_numbers({" 1.0", " 1.4", " 1.8", " 2.2", " 2.6", " 3.0"}));
     EXPECT_EQ(lines(e.canvas()).size(), 16u);
     EXPECT_TRUE(dots(e.canvas()).empty());
 }
@@ -138,7 +138,7 @@ TEST(LumoEne, InvertedLimitsMirror) {
     const auto mirrored = dots(e.canvas());
     ASSERT_EQ(mirrored.size(), before.size());
     EXPECT_NEAR(mirrored[0].x, 500 - before[0].x, 1e-9);
-    EXPECT_EQ(text_strings(e.ene->surface())[0], " 3.09");
+    EXPECT_EQ(text_strings(e.ene->surface())[0], " 3.10");
 }
 
 TEST(LumoEne, CancelStillRedrawsAndBorrarLeavesTheNumbers) {

@@ -31,9 +31,13 @@
 namespace lumo {
 namespace {
 
-const char* const kMarcar =
-    "Marcar con el puntero en el máximo y pulsar en el botón ALTURA, marcar con el puntero en "
-    "la altura mitad y pulsar el botón ANCHURA";
+// The AVISO of "Parámetros" for peak k, naming the buttons as they read.
+std::string marcar(int k) {
+    const std::string n = " " + std::to_string(k);
+    return "Marcar con el puntero en el máximo y pulsar el botón \"Energía(" + n +
+           ")\"; marcar con el puntero en la altura mitad y pulsar el botón \"Anchura(" + n +
+           ")\".";
+}
 
 // The ruby whose lines are Lorentzians alone, without the monochromator's Gaussian: what the
 // Lorentzian fits below are checked against.
@@ -103,7 +107,7 @@ Refined scan_and_refine(std::shared_ptr<const Sample> sample, std::uint32_t seed
         });
         ene.choose_menu("Ajuste_Forma");
         for (double nm : lines_nm) {
-            prompter.expect_message("AVISO", kMarcar);
+            prompter.expect_message("AVISO", marcar(static_cast<int>(w.ws.Indice_Pico)));
             ene.choose_menu("Ajuste_Parametros");
             test::mark_line(ene, w.ws, nm);
             ene.choose_menu("Acumula_Pico");

@@ -67,6 +67,7 @@ class Fichero : public testing::Test {
 TEST_F(Fichero, BothCommandsAskThroughTheDataFileDialog) {
     MainWindow w;
     w.ws.Fichero_Datos = at("ultimo.ASC");
+    w.ws.Fichero_Espectro = at("ultimo.ASC");  // the spectrum's own file, which Salvar proposes
     w.prompter().expect_file(std::nullopt).expect_file(std::nullopt);
     w.lumo.click("SSCommand2");  // the toolbar's Salvar
     w.lumo.click("SSCommand1");  // the toolbar's Cargar

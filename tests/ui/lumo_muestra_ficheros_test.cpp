@@ -78,16 +78,19 @@ class SaveSampleFile : public testing::Test {
 TEST_F(SaveSampleFile, BothAskThroughTheSaveDialog) {
     MainWindow w;
     w.ws.Fichero_Datos = at("ultimo.ASC");
+    w.ws.Fichero_Espectro = at("capa.ASC");
     save(w, "Muestra_Salvar_Max", std::nullopt);
     save(w, "Salvar_Picos", std::nullopt);
     ASSERT_EQ(w.prompter().file_requests().size(), 2u);
+    // Each proposes a name of its own kind, from the spectrum's.
+    EXPECT_EQ(w.prompter().file_requests()[0].file_name, at("capa_maximos.ASC"));
+    EXPECT_EQ(w.prompter().file_requests()[1].file_name, at("capa_seguidos.ASC"));
     for (const auto& r : w.prompter().file_requests()) {
         EXPECT_TRUE(r.save);
         EXPECT_TRUE(r.overwrite_prompt);
         EXPECT_EQ(r.title, "Seleccionar directorio y escribir el nombre del fichero");
         EXPECT_EQ(r.filter, "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ASC)|*.ASC");
         EXPECT_EQ(r.filter_index, 2);
-        EXPECT_EQ(r.file_name, at("ultimo.ASC"));
     }
     // Cancelling ends the command silently.
     EXPECT_EQ(w.ws.Fichero_Datos, at("ultimo.ASC"));

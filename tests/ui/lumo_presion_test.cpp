@@ -287,6 +287,76 @@ TEST(LumoPresion, ScaleZeroAndTemperatureRecomputeAtOnceAndTheScaleLasts) {
     EXPECT_EQ(spectrometer_pressure(again, "699.38"), " 142.6177");
 }
 
+// λ0, the temperature, the mode and the scale are kept in the configuration file: the window
+// opens again with them after Cerrar and after the program is started again, and the file's
+// three numbers stay as they were. The window opens beside the main window's plot.
+TEST(LumoPresion, ZeroTemperatureModeAndScaleComeBackInTheNextSession) {
+    test::TempFolder folder;
+    const std::string ini = folder.at("lumo.ini");
+    std::string caption, pressure;
+    {
+        std::ofstream(ini, std::ios::binary) << "12.5\r\n3\r\n.1\r\n";
+        MainWindow w(ini);
+        ASSERT_TRUE(w.lumo.choose_menu("Pres_Ocean"));
+        Calcpres& c = shown(w);
+        EXPECT_EQ(c.beside_form, &w.lumo);
+        EXPECT_EQ(c.beside_control, "Graf_Espectro");
+        ASSERT_TRUE(c.choose_menu("Escala_Mao"));
+        c.type("Text_Lambda0", "694.25");
+        ASSERT_TRUE(c.lose_focus("Text_Lambda0"));
+        c.type("Text_Temperatura", "77");
+        ASSERT_TRUE(c.lose_focus("Text_Temperatura"));
+        caption = c.control("Lab_Escala").caption;
+        pressure = spectrometer_pressure(c, "699.38");
+        ASSERT_TRUE(c.choose_menu("Pres_Cerrar"));
+        ASSERT_TRUE(w.lumo.choose_menu("Pres_Ocean"));
+        Calcpres& again = shown(w);
+        EXPECT_EQ(text(again, "Text_Lambda0"), " 694.25");
+        EXPECT_EQ(text(again, "Text_Temperatura"), " 77");
+        EXPECT_EQ(again.control("Lab_Escala").caption, caption);
+        EXPECT_EQ(spectrometer_pressure(again, "699.38"), pressure);
+    }
+    // The next session: the same window, the same pressure, before anything is typed.
+    MainWindow w(ini);
+    EXPECT_EQ(w.ws.Modo_Presion, 2);
+    EXPECT_EQ(w.ws.Tiempo_Fijo, 12.5);
+    EXPECT_EQ(w.ws.Factor_Barrido, 3);
+    ASSERT_TRUE(w.lumo.choose_menu("Pres_Ocean"));
+    Calcpres& c = shown(w);
+    EXPECT_TRUE(c.menu_item("Escala_Mao").checked());
+    EXPECT_EQ(text(c, "Text_Lambda0"), " 694.25");
+    EXPECT_EQ(text(c, "Text_Temperatura"), " 77");
+    EXPECT_EQ(c.control("Lab_Escala").caption, caption);
+    EXPECT_EQ(spectrometer_pressure(c, "699.38"), pressure);
+    // Emptied boxes are kept empty.
+    c.type("Text_Lambda0", "");
+    ASSERT_TRUE(c.lose_focus("Text_Lambda0"));
+    c.type("Text_Temperatura", "");
+    ASSERT_TRUE(c.lose_focus("Text_Temperatura"));
+    MainWindow next(ini);
+    ASSERT_TRUE(next.lumo.choose_menu("Pres_Ocean"));
+    EXPECT_EQ(text(shown(next), "Text_Lambda0"), "");
+    EXPECT_EQ(text(shown(next), "Text_Temperatura"), "");
+    EXPECT_TRUE(shown(next).menu_item("Escala_Mao").checked());
+    EXPECT_EQ(read_file(ini).substr(0, 13), "12.5\r\n3\r\n.1\r\n");
+}
+
+// A configuration file that cannot be written costs nothing but the next session's values:
+// the window works as before and says nothing.
+TEST(LumoPresion, AConfigurationThatCannotBeWrittenKeepsTheSettingsForTheSession) {
+    test::TempFolder folder;
+    std::ofstream(folder.at("fichero")) << "x";  // a file where the folder would have to be
+    MainWindow w(folder.at("fichero") + "/lumo.ini");
+    ASSERT_TRUE(w.lumo.choose_menu("Pres_Ocean"));
+    Calcpres& c = shown(w);
+    c.type("Text_Lambda0", "694.25");
+    ASSERT_TRUE(c.lose_focus("Text_Lambda0"));
+    ASSERT_TRUE(c.choose_menu("Pres_Cerrar"));
+    ASSERT_TRUE(w.lumo.choose_menu("Pres_Ocean"));
+    EXPECT_EQ(text(shown(w), "Text_Lambda0"), " 694.25");
+    w.prompter().verify();
+}
+
 TEST(LumoPresion, MostrarGraficaOpensThePlotOfTheTable) {
     MainWindow w;
     ASSERT_TRUE(w.lumo.choose_menu("Pres_Ocean"));

@@ -200,6 +200,7 @@ TEST_F(SalvarRegistro, WritesNPlus3LinesWithTheRegistersRange) {
     show_spectrum(w, 500, 300, 700, 3);
     w.ws.Estado_Salvado = 1;
     w.ws.Fichero_Datos = at("anterior.ASC");
+    w.ws.Fichero_Espectro = at("capa.ASC");
     w.prompter().expect_file(at("z.ASC"));
     w.lumo.choose_menu("Salvar_RegistroZ");
     w.prompter().verify();
@@ -210,7 +211,7 @@ TEST_F(SalvarRegistro, WritesNPlus3LinesWithTheRegistersRange) {
     EXPECT_EQ(request.title, "Seleccionar directorio y escribir el nombre del fichero");
     EXPECT_EQ(request.filter, "Todos los ficheros(*.*)|*.*|Ficheros de datos(*.ASC)|*.ASC");
     EXPECT_EQ(request.filter_index, 2);
-    EXPECT_EQ(request.file_name, at("anterior.ASC"));
+    EXPECT_EQ(request.file_name, at("capa_Z.ASC")) << "a register's name, from the spectrum's";
 
     const std::string bytes = read_file(at("z.ASC"));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 503);

@@ -207,8 +207,10 @@ TEST(Derivada, OpensMaximisedWithItsPlotNumbersAndTitles) {
         EXPECT_EQ(d.menu_item("Deri_Cerrar").caption, "Cerrar");
         EXPECT_EQ(
             text_strings(d.surface()),
-            (std::vector<std::string>{" 400", " 500", " 600", " 700", " 800", " 900", " .5", " .37",
-                                      " .25", " .12", " 0", "-.12", "-.25", "-.37", "-.5"}));
+            // Rounded to one number of decimals for the whole axis, never cut (.375, not .37).
+            (std::vector<std::string>{" 400", " 500", " 600", " 700", " 800", " 900", " .500",
+                                      " .375", " .250", " .125", " 0", "-.125", "-.250", "-.375",
+                                      "-.500"}));
         const auto pts = dots(d.Graf_Derivada());
         ASSERT_EQ(pts.size(), 500u);
         for (const auto& p : pts) {
@@ -237,8 +239,8 @@ TEST(Derivada, ASymmetricScaleFromTheLargerMagnitude) {
     d.load();
     const auto numbers = text_strings(d.surface());
     EXPECT_EQ(std::vector<std::string>(numbers.begin() + 6, numbers.end()),
-              (std::vector<std::string>{" .020", " .015", " .010", " .005", " .000", "-.005",
-                                        "-.010", "-.015", "-.020"}));
+              (std::vector<std::string>{" .020", " .015", " .010", " .005", " 0", "-.005", "-.010",
+                                        "-.015", "-.020"}));
     EXPECT_FLOAT_EQ(static_cast<float>(d.derivative().Deri_Max), 0.02f);
     const auto pts = dots(d.Graf_Derivada());
     EXPECT_NEAR(pts[0].y, 375, 1e-3);
@@ -337,7 +339,7 @@ TEST(Derivada, WhileAZoomIsInForceShowsTheSpectrumsOwnRange) {
         const auto numbers = text_strings(d.surface());
         EXPECT_EQ(numbers[0], " 400");
         EXPECT_EQ(numbers[5], " 900");
-        EXPECT_EQ(numbers[6], " .5");
+        EXPECT_EQ(numbers[6], " .500");
         d.mouse_down("Graf_Derivada", MouseEvent{1, 0, 500, 250});
         EXPECT_EQ(d.control("DeriPuntX").text, " 900");
     });

@@ -155,12 +155,13 @@ TEST(LumoToolbar, EachPictureButtonRunsItsMenuCommand) {
                               {"SSCommand3", "Menu_Condiciones"},
                               {"SSCommand4", "Menu_Lanzar"},
                               {"SSCommand5", "Menu_Detener"}};
-    int top = 960;
+    // In this order down the column, each clear of the one above it.
+    int free_from = 960;
     for (const auto& p : pairs) {
         const Control& b = w.lumo.control(p[0]);
-        EXPECT_EQ(b.place.top, top) << p[0];
+        EXPECT_GE(b.place.top, free_from) << p[0];
+        free_from = b.place.top + b.place.height;
         EXPECT_EQ(b.enabled, w.lumo.menu_item(p[1]).enabled) << p[0];
-        top += 480;
     }
 }
 

@@ -111,6 +111,65 @@ TEST(Condicio, TheRuleGivesTheIntervalOrIsRefused) {
     }
 }
 
+// A wavelength box without a number would set the spectrum's range to 0 nm and Salvar would
+// write it: refused like the duration, naming the box; the range, the slots and the timer
+// stay; the dialog stays open for another try.
+TEST(Condicio, AWavelengthThatIsNotANumberIsRefused) {
+    const char* const kIguales =
+        "Las longitudes de onda inicial y final son iguales: el espectro no tendría rango. "
+        "Escribir dos longitudes de onda distintas (nm).";
+    struct Case {
+        const char* lon1;
+        const char* lon2;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"", "abc",
+         "\"Longitud de onda inicial\" no es un número. Escribir la longitud de onda en nm."},
+        {"600", "abc",
+         "\"Longitud de onda final\" no es un número. Escribir la longitud de onda en nm."},
+        {"nm 600", "700",
+         "\"Longitud de onda inicial\" no es un número. Escribir la longitud de onda en nm."},
+        {"600", " ",
+         "\"Longitud de onda final\" no es un número. Escribir la longitud de onda en nm."},
+        {"-", "700",
+         "\"Longitud de onda inicial\" no es un número. Escribir la longitud de onda en nm."},
+        {"650", "650.0", kIguales},
+        {"0", "0", kIguales},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lon1) + " / " + c.lon2);
+        MainWindow w;
+        w.ws.Lon1 = 636;
+        w.ws.Lon2 = 642;
+        w.ws.Datos_Info(8) = "old range";
+        bool stayed_open = false;
+        w.prompter().expect_form("Condicio", [&](Form& f) {
+            f.type("Text_Dura", "110");
+            f.type("Text_Lon1", c.lon1);
+            f.type("Text_Lon2", c.lon2);
+            f.click("Command1");
+            stayed_open = !f.is_closed();
+            f.click("Command2");
+        });
+        w.prompter().expect_message("AVISO", c.refusal);
+        ASSERT_TRUE(w.lumo.choose_menu("Menu_Condiciones"));
+        w.prompter().verify();
+        EXPECT_TRUE(stayed_open);
+        EXPECT_EQ(w.ws.Lon1, 636);
+        EXPECT_EQ(w.ws.Lon2, 642);
+        EXPECT_EQ(w.ws.Duracion, 0);
+        EXPECT_EQ(w.ws.Datos_Info(8), "old range");
+        EXPECT_EQ(w.timer().interval(), 50);
+    }
+    // A number followed by its unit is a number, as typed numbers are read everywhere.
+    MainWindow w;
+    open_condicio(w, "110", "600 nm", "700nm");
+    ASSERT_TRUE(w.lumo.choose_menu("Menu_Condiciones"));
+    EXPECT_EQ(w.ws.Lon1, 600);
+    EXPECT_EQ(w.ws.Lon2, 700);
+}
+
 TEST(Condicio, ReprintsTheAxisNumbersAndClearsTheDotsOfAnotherRange) {
     MainWindow w;
     w.canvas().dot(10, 10);
