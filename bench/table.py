@@ -96,6 +96,7 @@ GOALS = {
     "BM_RedrawDerivadaViewAt1080p": ("time", 2 * MS),
     "BM_PresRedrawAndRasterise100At1080p": ("time", 1 * MS),
     "timer drift": ("time", 1 * MS),
+    "scan first point late": ("time", 1 * MS),
     "timer p99 jitter": ("time", 2 * MS),
 }
 
@@ -107,7 +108,7 @@ SCRIPTS = [("numpy_loadtxt.py", False), ("numpy_operations.py", False),
 
 # The Qt benchmark programs; the canvas tick also runs offscreen.
 QT_PROGRAMS = ["canvas_tick", "alpha_raster", "energy_raster", "output", "plot_raster",
-               "pressure_raster", "timer_drift"]
+               "pressure_raster", "scan_timing", "timer_drift"]
 
 
 class Log:
@@ -180,6 +181,16 @@ def qt_rows(log, build, display):
                                  lumo=c["drift_last_tick_ms"] * MS, peer=None, peer_name=""))
                 rows.append(dict(key="timer p99 jitter", what=f"scan timer p99 jitter ({where})",
                                  lumo=c["p99_jitter_ms"] * MS, peer=None, peer_name=""))
+                continue
+            elif name == "BM_ShownScan200At20ms":
+                c = r["counters"]
+                rows.append(dict(key="scan first point late",
+                                 what=f"shown scan, 200 points: point 1 late ({where})",
+                                 lumo=c["first_point_late_ms"] * MS, peer=None, peer_name=""))
+                for stat in ("p50", "p99", "max"):
+                    rows.append(dict(key=f"scan {stat} late",
+                                     what=f"shown scan, 200 points: {stat} lateness ({where})",
+                                     lumo=c[f"{stat}_late_ms"] * MS, peer=None, peer_name=""))
                 continue
             elif platform == "xcb":
                 r["key"] = name
