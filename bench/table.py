@@ -171,7 +171,7 @@ def qt_rows(log, build, display):
         if out is None:
             continue
         for r in google_benchmark_rows(out, f" ({where})"):
-            name = r["key"][:-len(f" ({where})")]
+            name = r["key"][:-len(f" ({where})")].split("/iterations:")[0]
             if name == "BM_TickRepaintAfter100ScansOf5000":
                 r["key"] = f"canvas_tick_{where.lower()}"
                 r["what"] = f"canvas tick after 100 scans, 1920x1080, {where}"
