@@ -17,6 +17,7 @@ import os
 
 import numpy
 
+import lumo_bench
 from lumo_bench import bench_folder, best_by_name, best_seconds, lumo_runs
 
 PI = 3.1416
@@ -49,7 +50,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--lumo", required=True, help="path of lumo_bench_core")
     parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--json", action="store_true", help="the figures as JSON")
     args = parser.parse_args()
+    if not args.json:
+        lumo_bench.print_load("before")
     lumo = best_by_name(lumo_runs(args.lumo, "Absorption5000|EdgeModel5000|LineFit5000|Abs",
                                   args.repetitions))
     folder = bench_folder()
@@ -60,21 +64,31 @@ def main():
     abs_path = os.path.join(folder, "absorption_5000.ABS")
 
     rows = [
-        ("BM_Absorption5000", "alpha", lambda: alpha(t),
+        ("BM_Absorption5000", "alpha", "absorption", lambda: alpha(t),
          numpy.max(numpy.abs(alpha(t)[inside] / a_lumo[inside] - 1))),
-        ("BM_EdgeModel5000", "model", lambda: model(e),
+        ("BM_EdgeModel5000", "model", "edge_model", lambda: model(e),
          numpy.max(numpy.abs(model(e).astype(numpy.float32) / m_lumo - 1))),
-        ("BM_LineFit5000", "polyfit(cov=True)", lambda: numpy.polyfit(x, y, 1, cov=True), 0.0),
-        ("BM_AbsLoad5000", "loadtxt(skiprows=3)",
+        ("BM_LineFit5000", "polyfit(cov=True)", "line_fit",
+         lambda: numpy.polyfit(x, y, 1, cov=True), 0.0),
+        ("BM_AbsLoad5000", "loadtxt(skiprows=3)", "abs_load",
          lambda: numpy.loadtxt(abs_path, delimiter=",", skiprows=3), 0.0),
     ]
-    print(f"{'figure':24} {'Lumo':>10} {'numpy':>10} {'Lumo/numpy':>11} {'max rel diff':>13}")
-    for name, what, call, diff in rows:
+    figures = []
+    if not args.json:
+        print(f"{'figure':24} {'Lumo':>10} {'numpy':>10} {'Lumo/numpy':>11} {'max rel diff':>13}")
+    for name, what, key, call, diff in rows:
         numpy_s = best_seconds(call, args.repetitions)
         lumo_s = lumo[name]
-        print(f"{name:24} {lumo_s * 1e6:8.1f}us {numpy_s * 1e6:8.1f}us {lumo_s / numpy_s:11.2f} "
-              f"{diff:13.2e}  ({what})")
+        figures.append(lumo_bench.figure(key, f"{name} ({what})", lumo_s, numpy_s))
+        if not args.json:
+            print(f"{name:24} {lumo_s * 1e6:8.1f}us {numpy_s * 1e6:8.1f}us "
+                  f"{lumo_s / numpy_s:11.2f} {diff:13.2e}  ({what})")
+    figures.append(lumo_bench.figure("abs_save", "BM_AbsSave5000", lumo["BM_AbsSave5000"]))
+    if args.json:
+        lumo_bench.print_json(figures)
+        return
     print(f"{'BM_AbsSave5000':24} {lumo['BM_AbsSave5000'] * 1e6:8.1f}us")
+    lumo_bench.print_load("after")
 
 
 if __name__ == "__main__":

@@ -57,9 +57,9 @@ void BM_Absorption5000(benchmark::State& state) {
     const auto start = edge_5000();
     auto ws = std::make_unique<lumo::Workspace>(*start);
     for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 1; i <= 5000; ++i) ws->Espectro(i) = start->Espectro(i);
-        state.ResumeTiming();
+        // The same transmittance every time (the copy, about 1 us, is timed too: pausing the
+        // timer around it costs more than the copy and is not counted away exactly).
+        ws->Espectro = start->Espectro;
         lumo::Calculo_Absorcion(*ws);
         benchmark::DoNotOptimize(ws->Alfa_Max);
     }

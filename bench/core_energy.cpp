@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench_folder.h"
 #include "energy/energy_scale.h"
@@ -46,6 +47,24 @@ void BM_EnergyRedrawAfterScale5000(benchmark::State& state) {
     if (window.Graf_Energia().items().size() != 5016) state.SkipWithError("not drawn");
 }
 BENCHMARK(BM_EnergyRedrawAfterScale5000)->Unit(benchmark::kMicrosecond);
+
+// The energies of 5000 points over 400..800 nm, as the energy window fills Energia; written to
+// $LUMO_BENCH_DIR/point_energies_5000.txt, where bench/energy_scipy.py checks numpy's same
+// expression against them bit for bit.
+void BM_PointEnergies5000(benchmark::State& state) {
+    std::vector<float> e;
+    for (auto _ : state) {
+        e = lumo::point_energies(400, 800, 5000);
+        benchmark::DoNotOptimize(e.data());
+    }
+    std::ofstream out(output_folder() / "point_energies_5000.txt");
+    char line[32];
+    for (float v : e) {
+        std::snprintf(line, sizeof line, "%.9g\n", v);
+        out << line;
+    }
+}
+BENCHMARK(BM_PointEnergies5000)->Unit(benchmark::kMicrosecond);
 
 // The 20 peaks of the figures: k = 0..19, E0 = 1.7 + .06 k, A = 2 + k mod 5,
 // w = .01 + .002 (k mod 4).

@@ -18,6 +18,7 @@ import sys
 
 import numpy
 
+import lumo_bench
 from lumo_bench import bench_folder, best_by_name, best_seconds, lumo_runs
 
 LAMBDA0 = 694.38
@@ -45,7 +46,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lumo", metavar="BENCH_BINARY",
                         help="lumo_bench_core, to time Lumo's scales and file in the same run")
+    parser.add_argument("--json", action="store_true", help="the figures as JSON")
     args = parser.parse_args()
+    if args.json and not args.lumo:
+        parser.error("--json needs --lumo")
+    out = (lambda text: None) if args.json else print
+    if not args.json:
+        lumo_bench.print_load("before")
+    figures = []
 
     lumo = {}
     last = {}
@@ -59,13 +67,16 @@ def main():
     lam = wavelengths()
     for i, (name, f) in enumerate(SCALES):
         t = best_seconds(lambda: f(lam), 5)
-        line = f"{name}: numpy {t * 1e6:.1f} us for 100000"
+        line = (f"{name}: numpy {t * 1e6:.1f} us for 100000 "
+                f"({lumo_bench.last_faults_per_call:.1f} page faults a call)")
         key = f"BM_Pressures100k/{i}"
         if key in lumo:
-            line += f", Lumo {lumo[key] * 1e6:.1f} us, ratio Lumo / numpy {lumo[key] / t:.3f}"
+            line += f", Lumo {lumo[key] * 1e6:.1f} us, {lumo_bench.ratio_text(lumo[key], t)}"
+            figures.append(lumo_bench.figure(f"ruby_{i}", f"ruby pressure, 10^5 wavelengths, {name}",
+                                             lumo[key], t))
             if abs(last[key] - f(lam)[-1]) > 1e-9 * abs(f(lam)[-1]):
                 line += f"  DIFFERENT RESULT: {last[key]} against {f(lam)[-1]}"
-        print(line)
+        out(line)
 
     path = os.path.join(bench_folder(), "presiones_100.PRE")
     if os.path.exists(path):
@@ -73,11 +84,19 @@ def main():
         rows = numpy.genfromtxt(path, delimiter=",")
         line = f".PRE of {len(rows)} records: numpy.genfromtxt {t * 1e6:.1f} us"
         if "BM_LoadPre100" in lumo:
-            line += (f", Lumo load {lumo['BM_LoadPre100'] * 1e6:.1f} us (ratio "
+            line += (f", Lumo load {lumo['BM_LoadPre100'] * 1e6:.1f} us (ratio Lumo / numpy "
                      f"{lumo['BM_LoadPre100'] / t:.3f}), save {lumo['BM_SavePre100'] * 1e6:.1f} us")
-        print(line)
+            figures.append(lumo_bench.figure("pre_load", ".PRE of 100 records, load",
+                                             lumo["BM_LoadPre100"], t, "numpy.genfromtxt"))
+            figures.append(lumo_bench.figure("pre_save", ".PRE of 100 records, save",
+                                             lumo["BM_SavePre100"]))
+        out(line)
     else:
-        print(f"no {path}: run the benchmark program first (or give --lumo)")
+        out(f"no {path}: run the benchmark program first (or give --lumo)")
+    if args.json:
+        lumo_bench.print_json(figures)
+    else:
+        lumo_bench.print_load("after")
     return 0
 
 

@@ -17,6 +17,7 @@ import sys
 
 import numpy
 
+import lumo_bench
 from lumo_bench import best_seconds, lumo_runs
 
 INDEX = 3.5
@@ -45,18 +46,28 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lumo", metavar="BENCH_BINARY",
                         help="lumo_bench_core, to time Lumo's thickness in the same run")
+    parser.add_argument("--json", action="store_true", help="the figures as JSON")
     args = parser.parse_args()
+    if args.json and not args.lumo:
+        parser.error("--json needs --lumo")
+    if not args.json:
+        lumo_bench.print_load("before")
 
     lam = maxima()
     result = thickness(lam)
     numpy_time = best_seconds(lambda: thickness(lam), 7)
+    lumo_time, lumo_result = lumo_run(args.lumo) if args.lumo else (None, None)
+    if args.json:
+        lumo_bench.print_json([lumo_bench.figure("thickness", "thickness over 100 maxima",
+                                                 lumo_time, numpy_time)])
+        return 0
     print(f"numpy {numpy.__version__} mean/diff over 100 maxima: {numpy_time * 1e6:.3f} us, "
           f"Grosor {numpy.float32(result)} um")
     if args.lumo:
-        lumo_time, lumo_result = lumo_run(args.lumo)
         print(f"Lumo thickness over 100 maxima: {lumo_time * 1e6:.3f} us, "
               f"Grosor {lumo_result:.7g} um")
-        print(f"ratio Lumo / numpy: {lumo_time / numpy_time:.4f}")
+        print(lumo_bench.ratio_text(lumo_time, numpy_time))
+    lumo_bench.print_load("after")
     return 0
 
 

@@ -9,7 +9,8 @@
   analyses   smoothing, normalising, the sum of 20 Lorentzians over 5000 points and the
              points' energies, against the numpy expression on the same arrays.
 
-Prints each time and the ratio numpy / lumo (above 1: lumo is faster).
+Prints each time and the ratio Lumo / numpy (below 1: lumo is faster), and the load the
+machine was under before and after; with --json the figures for bench/table.py instead.
 
     PYTHONPATH=build/default/python /usr/bin/python3 bench/python_module.py
 
@@ -24,6 +25,7 @@ import timeit
 import numpy
 
 import lumo
+import lumo_bench
 from lumo_bench import best_seconds
 
 REPEAT = 7
@@ -34,12 +36,21 @@ def five_thousand_points():
     return (5 + 3 * numpy.sin(i / 100.0)).astype(numpy.float32)
 
 
-def line(name, lumo_s, numpy_s, unit=1e-6, unit_name="µs"):
+FIGURES = []
+AS_JSON = "--json" in sys.argv[1:]
+
+
+def line(key, name, lumo_s, numpy_s, unit=1e-6, unit_name="µs"):
+    FIGURES.append(lumo_bench.figure("python_" + key, "Python: " + name, lumo_s, numpy_s))
+    if AS_JSON:
+        return
     print(f"{name:<44} lumo {lumo_s / unit:10.2f} {unit_name}   numpy {numpy_s / unit:10.2f} "
-          f"{unit_name}   numpy/lumo {numpy_s / lumo_s:6.2f}")
+          f"{unit_name}   {lumo_bench.ratio_text(lumo_s, numpy_s)}")
 
 
 def main():
+    if not AS_JSON:
+        lumo_bench.print_load("before")
     folder = tempfile.mkdtemp(prefix="lumo_python_bench_")
     try:
         x = five_thousand_points()
@@ -50,7 +61,7 @@ def main():
         def numpy_read():
             return numpy.loadtxt(path, max_rows=5003, encoding="cp1252")
 
-        line("read_spectrum, 5000 points", best_seconds(lambda: lumo.read_spectrum(path), REPEAT),
+        line("read", "read_spectrum, 5000 points", best_seconds(lambda: lumo.read_spectrum(path), REPEAT),
              best_seconds(numpy_read, REPEAT))
 
         paths = []
@@ -61,11 +72,14 @@ def main():
         t_lumo = min(timeit.repeat(lambda: lumo.read_spectra(paths), number=1, repeat=3))
         t_numpy = min(timeit.repeat(lambda: [numpy.loadtxt(p, max_rows=5003, encoding="cp1252")
                                              for p in paths], number=1, repeat=1))
-        print(f"{'1000 files of 5000 points':<44} lumo {1000 / t_lumo:10.0f} files/s   numpy "
-              f"{1000 / t_numpy:10.0f} files/s   numpy/lumo {t_numpy / t_lumo:6.2f}")
+        FIGURES.append(lumo_bench.figure("python_read_spectra", "Python: 1000 files of 5000 points",
+                                         t_lumo, t_numpy))
+        if not AS_JSON:
+            print(f"{'1000 files of 5000 points':<44} lumo {1000 / t_lumo:10.0f} files/s   numpy "
+                  f"{1000 / t_numpy:10.0f} files/s   {lumo_bench.ratio_text(t_lumo, t_numpy)}")
 
         small = lumo.Spectrum(numpy.arange(10, dtype=numpy.float32), 400, 410)
-        line("derivative of 10 points (call overhead)",
+        line("overhead", "derivative of 10 points (call overhead)",
              best_seconds(lambda: lumo.derivative(small), REPEAT),
              best_seconds(lambda: numpy.gradient(small.intensity), REPEAT))
 
@@ -74,14 +88,14 @@ def main():
         r = (2 + numpy.cos(i / 70.0)).astype(numpy.float32)
         ref = lumo.Spectrum(r, 400, 800)
         kernel = numpy.ones(5, dtype=numpy.float32) / 5
-        line("smoothing 5000 points", best_seconds(lambda: lumo.smooth(s), REPEAT),
+        line("smooth", "smoothing 5000 points", best_seconds(lambda: lumo.smooth(s), REPEAT),
              best_seconds(lambda: numpy.convolve(x, kernel, "same"), REPEAT))
 
         def numpy_normalise():
             q = x / r
             return q * 10 / q.max()
 
-        line("normalising 5000 points", best_seconds(lambda: lumo.normalise(s, ref), REPEAT),
+        line("normalise", "normalising 5000 points", best_seconds(lambda: lumo.normalise(s, ref), REPEAT),
              best_seconds(numpy_normalise, REPEAT))
 
         peaks = [(1.7 + .06 * k, 2.0 + k % 5, .01 + .002 * (k % 4)) for k in range(20)]
@@ -93,14 +107,18 @@ def main():
         def numpy_sum():
             return (a / (1 + ((e - e0) / w) ** 2)).sum(axis=0).astype(numpy.float32)
 
-        line("sum of 20 Lorentzians over 5000 points",
+        line("peak_sum", "sum of 20 Lorentzians over 5000 points",
              best_seconds(lambda: lumo.peak_sum(s, peaks, "lorentz"), REPEAT),
              best_seconds(numpy_sum, REPEAT))
         lam = 400 + numpy.arange(1, 5001) * (400 / 5000)
-        line("energies of 5000 points", best_seconds(lambda: lumo.energies(s), REPEAT),
+        line("energies", "energies of 5000 points", best_seconds(lambda: lumo.energies(s), REPEAT),
              best_seconds(lambda: (1239.8 / lam).astype(numpy.float32), REPEAT))
     finally:
         shutil.rmtree(folder)
+    if AS_JSON:
+        lumo_bench.print_json(FIGURES)
+    else:
+        lumo_bench.print_load("after")
     return 0
 
 

@@ -1,13 +1,20 @@
 // A long session on the main canvas: 100 scans of 5000 points laid over each other (nothing
-// erases them until Borrar), then what one scan tick costs the screen: its dot painted onto
-// the canvas's kept picture and the widget repainted, at 1920 x 1080. For comparison, the
+// erases them until Borrar), then what one scan tick costs the screen, at 1920 x 1080: its dot
+// painted onto the canvas's kept picture and the rectangle it touched brought to the screen
+// through the event loop, as a scan's tick is (target: 50 µs or less). For comparison, the
 // whole replay that a resize or an expose of a new size needs, and the memory the display
 // list takes per dot.
+//
+// Run it offscreen (the default) and on a display (QT_QPA_PLATFORM=xcb on Xvfb): the window is
+// shown and waited for until the platform has exposed it, so that the ticks reach a real
+// window's backing store; a window not yet exposed paints nothing and would time nothing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -21,7 +28,8 @@ namespace {
 constexpr int kScans = 100;
 constexpr int kPoints = 5000;
 
-// A window holding nothing but the main plot's canvas, 1920 x 1080 pixels.
+// A window holding nothing but the main plot's canvas, 1920 x 1080 pixels, shown and exposed,
+// with its first paint (the whole list) done.
 struct LongSession {
     LongSession() : form("Graf") {
         form.size = {0, 0, 1920 * 15, 1080 * 15};
@@ -35,10 +43,16 @@ struct LongSession {
         view = std::make_unique<lumo::qt::FormView>(form);
         view->resize(1920, 1080);
         view->show();
-        QApplication::processEvents();
         widget = qobject_cast<lumo::qt::CanvasWidget*>(view->widget_for("Graf_Espectro"));
-        widget->repaint();  // the first paint replays the whole list once
+        QElapsedTimer waited;
+        waited.start();
+        while (!(view->windowHandle() && view->windowHandle()->isExposed() &&
+                 widget->painted_pixels() > 0) &&
+               waited.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
     }
+    bool ready() const { return widget && widget->painted_pixels() > 0; }
     static double x(int i) { return 500.0 * (i - 1) / kPoints; }
     static double y(int i, int scan) { return 250 + 200 * std::sin(i / 300.0 + scan * 0.05); }
 
@@ -50,17 +64,30 @@ struct LongSession {
 
 void BM_TickRepaintAfter100ScansOf5000(benchmark::State& state) {
     LongSession session;
+    if (!session.ready()) {
+        state.SkipWithError("the window was never exposed");
+        return;
+    }
     const int replays = session.widget->full_replays();
+    const std::int64_t pixels = session.widget->painted_pixels();
     int i = 1;
+    int unpainted = 0;
     for (auto _ : state) {
-        // One tick: the next point of a 101st scan, and the canvas brought to the screen.
+        // One tick: the next point of a 101st scan, the view brought in step with the form,
+        // and the event loop's turn that paints what the tick changed.
+        const std::int64_t before = session.widget->painted_pixels();
         session.canvas->dot(LongSession::x(i), LongSession::y(i, kScans));
-        session.widget->refresh();
-        session.widget->repaint();
+        session.view->sync();
+        QApplication::processEvents();
+        if (session.widget->painted_pixels() == before) ++unpainted;
         i = i % kPoints + 1;
     }
     if (session.widget->full_replays() != replays)
         state.SkipWithError("a tick replayed the whole display list");
+    if (unpainted > 0) state.SkipWithError("a tick's dot did not reach the screen");
+    const auto ticks = static_cast<double>(state.iterations());
+    state.counters["pixels_per_tick"] =
+        static_cast<double>(session.widget->painted_pixels() - pixels) / ticks;
     state.counters["dots"] = static_cast<double>(session.canvas->items().size());
     state.counters["bytes_per_dot"] = static_cast<double>(session.canvas->items().bytes()) /
                                       static_cast<double>(session.canvas->items().size());

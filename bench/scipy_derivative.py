@@ -45,7 +45,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lumo", metavar="BENCH_BINARY", required=True,
                         help="lumo_bench_core, to time Lumo in the same run")
+    parser.add_argument("--json", action="store_true", help="the figures as JSON")
     args = parser.parse_args()
+    if not args.json:
+        lumo_bench.print_load("before")
 
     lumo = lumo_seconds(args.lumo)
     x, y, lumo_derivative = numpy.loadtxt(data_file(), unpack=True)
@@ -54,7 +57,8 @@ def main():
     savgol = savgol_filter(y, 5, 1, deriv=1, delta=step, mode="interp")
     # Lumo keeps the derivative as 32-bit floats: compare to a float's precision.
     worst = numpy.max(numpy.abs(savgol - lumo_derivative) / numpy.maximum(numpy.abs(savgol), 1e-3))
-    print(f"savgol_filter against Lumo: largest relative difference {worst:.2e}")
+    if not args.json:
+        print(f"savgol_filter against Lumo: largest relative difference {worst:.2e}")
     if worst > 1e-5:
         print("the values differ", file=sys.stderr)
         return 1
@@ -70,6 +74,14 @@ def main():
     t_savetxt = best_seconds(savetxt)
     t_derivative = lumo["BM_Derivative5000"]
     t_clipboard = lumo["BM_ClipboardText5000"]
+    if args.json:
+        lumo_bench.print_json([
+            lumo_bench.figure("derivative", "derivative, 5000 points", t_derivative, t_savgol,
+                              "scipy.savgol_filter"),
+            lumo_bench.figure("clipboard", "clipboard text, 5000 points", t_clipboard,
+                              t_savetxt, "numpy.savetxt"),
+        ])
+        return 0
     print(f"numpy {numpy.__version__}, scipy {scipy.__version__}; 5000 points")
     print(f"Lumo derivative:             {t_derivative * 1e6:9.1f} µs")
     print(f"scipy savgol_filter:         {t_savgol * 1e6:9.1f} µs   "
@@ -79,6 +91,7 @@ def main():
     print(f"Lumo clipboard text:         {t_clipboard * 1e6:9.1f} µs")
     print(f"numpy.savetxt to StringIO:   {t_savetxt * 1e6:9.1f} µs   "
           f"ratio Lumo / numpy {t_clipboard / t_savetxt:.3f}")
+    lumo_bench.print_load("after")
     return 0
 
 

@@ -23,6 +23,16 @@ std::optional<std::pair<double, double>> energy_limits(double lon1, double lon2)
 // its energy is beyond a 32-bit float; nothing is returned then.
 std::vector<float> point_energies(double lon1, double lon2, double n);
 
+// The loop under point_energies, and under the absorption window's energies: out[j] =
+// constant / (lon1 + (first + j) span / n) for j = 0..count - 1, each quotient a double
+// rounded to a 32-bit float, with the operations in that order ((first + j) span, then / n,
+// then lon1 +; with n = 1 no division is made, which changes nothing since x / 1 is x).
+// False when some wavelength is 0 or some energy does not fit a float: out is then
+// incomplete, and the caller computes again with the checked operations to raise the error
+// of the first such point.
+bool photon_energies(double constant, double lon1, double span, double n, int first, int count,
+                     float* out);
+
 // Fills Energia(1..N) for the spectrum on screen. On an error Energia is left as it was.
 void fill_energies(Workspace& ws);
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <utility>
 
 #include "files/number_text.h"
 
@@ -61,16 +60,17 @@ std::optional<double> duration_of_slot9(const std::string& slot9) {
     return text_value(*duration_text);
 }
 
-SpectrumFileRead parse_spectrum_file(std::string bytes) {
+SpectrumFileRead parse_spectrum_file(std::string_view bytes) {
     SpectrumFileRead read;
-    RecordReader in(std::move(bytes));
+    RecordReader in = RecordReader::over(bytes);
     try {
         const double n = checked_point_count(in.number());
         read.num_puntos = n;
         read.lon1 = in.number();
         read.lon2 = in.number();
         read.points.reserve(static_cast<std::size_t>(n));
-        for (int i = 1; i <= n; ++i) read.points.push_back(to_float(in.number()));
+        in.numbers(static_cast<std::size_t>(n),
+                   [&read](double v) { read.points.push_back(to_float(v)); });
         constexpr auto kTexts = static_cast<std::size_t>(kInfoTexts);
         while (read.texts.size() < kTexts && !in.eof()) read.texts.push_back(in.line_text());
     } catch (const RunError& e) {

@@ -26,6 +26,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/records.h"
@@ -72,7 +73,7 @@ struct SpectrumFileRead {
     bool complete() const { return !error && texts.size() == kInfoTexts; }
 };
 
-SpectrumFileRead parse_spectrum_file(std::string bytes);
+SpectrumFileRead parse_spectrum_file(std::string_view bytes);
 
 // The duration that information slot 9 holds ("110 s", as Condiciones writes it): the number
 // at the start of the text without its last two characters (code points, not bytes). Nothing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 #include <type_traits>
@@ -177,6 +178,8 @@ std::optional<double> quick_value(std::string_view s) {
 }  // namespace
 
 namespace number_text_detail {
+void raise_overflow() { throw RunError(6); }
+
 std::string integer_text(std::int64_t v, bool leading_blank) {
     char buf[24];
     char* p = buf;
@@ -318,14 +321,6 @@ std::int32_t to_int32(double v) {
     const double r = round_half_even(v);
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw RunError(6);
     return static_cast<std::int32_t>(r);
-}
-
-float to_float(double v) {
-    // The smallest magnitude that rounds to infinity as a float: FLT_MAX plus half a unit
-    // in its last place (a tie that rounds to the even neighbour, which is infinity).
-    constexpr double kOverflow = 0x1.ffffffp+127;
-    if (!(std::fabs(v) < kOverflow)) throw RunError(6);  // also NaN and infinity
-    return static_cast<float>(v);
 }
 
 double checked_divide(double a, double b) {

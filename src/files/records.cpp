@@ -11,8 +11,6 @@ namespace lumo {
 
 namespace {
 
-constexpr char kEndOfData = '\x1A';  // Ctrl-Z, the end mark of old DOS text files
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
@@ -66,44 +64,32 @@ RecordWriter& RecordWriter::end_record() {
 
 // ---- reading --------------------------------------------------------------
 
-RecordReader::RecordReader(std::string bytes) : bytes_(std::move(bytes)) {
-    const std::size_t end_mark = bytes_.find(kEndOfData);
-    if (end_mark != std::string::npos) bytes_.resize(end_mark);
-}
-
-void RecordReader::consume_line_end() {
-    // CR LF, a lone CR or a lone LF
-    if (pos_ < bytes_.size() && bytes_[pos_] == '\r') {
-        ++pos_;
-        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-        ++line_;
-    } else if (pos_ < bytes_.size() && bytes_[pos_] == '\n') {
-        ++pos_;
-        ++line_;
-    }
-}
+RecordReader::RecordReader(std::string bytes) : owned_(std::move(bytes)), bytes_(owned_) {}
 
 std::string_view RecordReader::next_field(bool& quoted) {
     field_line_ = line_;
     if (eof()) throw RunError(62);
-    const std::string_view all(bytes_);
-    while (pos_ < all.size() && is_blank(all[pos_])) ++pos_;
+    const std::string_view all = bytes_;
+    const auto field_goes_on = [&](std::size_t i) {
+        return !at_end(i) && all[i] != ',' && !is_line_end(all[i]);
+    };
+    while (!at_end(pos_) && is_blank(all[pos_])) ++pos_;
 
     std::string_view field;
-    quoted = pos_ < all.size() && all[pos_] == '"';
+    quoted = !at_end(pos_) && all[pos_] == '"';
     if (quoted) {
         // The text runs to the closing quote; a quote left open ends with its line.
         const std::size_t start = ++pos_;
-        while (pos_ < all.size() && all[pos_] != '"' && !is_line_end(all[pos_])) ++pos_;
+        while (!at_end(pos_) && all[pos_] != '"' && !is_line_end(all[pos_])) ++pos_;
         field = all.substr(start, pos_ - start);
-        if (pos_ < all.size() && all[pos_] == '"') ++pos_;
-        while (pos_ < all.size() && all[pos_] != ',' && !is_line_end(all[pos_])) ++pos_;
+        if (!at_end(pos_) && all[pos_] == '"') ++pos_;
+        while (field_goes_on(pos_)) ++pos_;
     } else {
         const std::size_t start = pos_;
-        while (pos_ < all.size() && all[pos_] != ',' && !is_line_end(all[pos_])) ++pos_;
+        while (field_goes_on(pos_)) ++pos_;
         field = trim_blanks(all.substr(start, pos_ - start));
     }
-    if (pos_ < all.size() && all[pos_] == ',') {
+    if (!at_end(pos_) && all[pos_] == ',') {
         ++pos_;
     } else {
         consume_line_end();
@@ -112,12 +98,38 @@ std::string_view RecordReader::next_field(bool& quoted) {
 }
 
 double RecordReader::number() {
+    field_line_ = line_;
+    if (eof()) throw RunError(62);
+    // The common case first: a number right where the field starts, then its terminator. Any
+    // other field (a quoted one, an empty one, text after the number, a number the quick
+    // reading leaves to the general one) is read again from its start, the general way.
+    const char* const begin = bytes_.data();
+    const char* const end = begin + bytes_.size();
+    const char* p = begin + pos_;
+    while (p != end && is_blank(*p)) ++p;
+    double value = 0;
+    if (const char* q = quick_number(p, end, value)) {
+        while (q != end && is_blank(*q)) ++q;
+        if (q == end || *q == kEndOfData) {
+            pos_ = static_cast<std::size_t>(q - begin);
+            return value;
+        }
+        if (*q == ',' || is_line_end(*q)) {
+            pos_ = static_cast<std::size_t>(q - begin);
+            if (*q == ',') {
+                ++pos_;
+            } else {
+                consume_line_end();
+            }
+            return value;
+        }
+    }
     bool quoted = false;
     const std::string_view field = trim_blanks(next_field(quoted));
     if (field.empty()) return 0;
-    const std::optional<double> value = exact_text_value(field);
-    if (!value) throw RunError(13);
-    return *value;
+    const std::optional<double> exact = exact_text_value(field);
+    if (!exact) throw RunError(13);
+    return *exact;
 }
 
 std::string RecordReader::text() {
@@ -128,9 +140,9 @@ std::string RecordReader::text() {
 std::string RecordReader::line_text() {
     field_line_ = line_;
     if (eof()) throw RunError(62);
-    const std::string_view all(bytes_);
+    const std::string_view all = bytes_;
     const std::size_t start = pos_;
-    while (pos_ < all.size() && !is_line_end(all[pos_])) ++pos_;
+    while (!at_end(pos_) && !is_line_end(all[pos_])) ++pos_;
     const std::string_view line = all.substr(start, pos_ - start);
     consume_line_end();
 

@@ -4,9 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "files/number_text.h"
 #include "files/run_error.h"
+#include "platform/vector_code.h"
 
 namespace lumo {
 
@@ -142,6 +145,83 @@ void add_values(Workspace& ws, const PointArray& values, int sign) {
     out.store(ws.Espectro);
 }
 
+namespace {
+
+// The quotients q[k] = e[k] / r[k] of normalising, each rounded to a float; false when some
+// r[k] is 0 or some quotient does not fit a float (q is then to be computed again, checked).
+LUMO_VECTOR_CLONES
+bool normalising_quotients(const float* e, const float* r, float* q, int n) {
+    using vec::Doubles, vec::Floats, vec::kLanes;
+    // A zero divisor gives an infinity or a NaN, and so does a quotient beyond a float once
+    // rounded to one: both leave a NaN in the checks.
+    Floats checks = {};
+    int k = 0;
+    for (; k + kLanes <= n; k += kLanes) {
+        Floats ef, rf;
+        std::memcpy(&ef, e + k, sizeof ef);
+        std::memcpy(&rf, r + k, sizeof rf);
+        const Doubles x =
+            __builtin_convertvector(ef, Doubles) / __builtin_convertvector(rf, Doubles);
+        const Floats out = __builtin_convertvector(x, Floats);
+        checks += out * 0.0f;
+        std::memcpy(q + k, &out, sizeof out);
+    }
+    bool ok = vec::all_zero(checks);
+    for (; k < n; ++k) {
+        const double d = r[k];
+        const double x = e[k] / (d != 0 ? d : 1.0);
+        const bool fits = d != 0 && std::fabs(x) < kFloatLimit;
+        ok = ok && fits;
+        q[k] = static_cast<float>(fits ? x : 0.0);
+    }
+    return ok;
+}
+
+// The largest of 0 and q[0..n) and the smallest of 0 and q[0..n), each as std::max and
+// std::min would find it going through them in order.
+LUMO_VECTOR_CLONES
+std::pair<float, float> extremes_with_zero(const float* q, int n) {
+    using vec::Floats, vec::kLanes;
+    Floats top = {}, bottom = {};
+    int k = 0;
+    for (; k + kLanes <= n; k += kLanes) {
+        Floats v;
+        std::memcpy(&v, q + k, sizeof v);
+        top = top < v ? v : top;
+        bottom = v < bottom ? v : bottom;
+    }
+    // The values are finite, so the order in which they are compared does not change the
+    // result, apart from the sign of a zero: the lanes start from +0, as the plain loop does,
+    // and a -0 never replaces it.
+    float m = 0, lo = 0;
+    for (int j = 0; j < kLanes; ++j) {
+        m = std::max(m, top[j]);
+        lo = std::min(lo, bottom[j]);
+    }
+    for (; k < n; ++k) {
+        m = std::max(m, q[k]);
+        lo = std::min(lo, q[k]);
+    }
+    return {m, lo};
+}
+
+// out[k] = q[k] x 10 / top, rounded to a float: 10 q is exact in a double, then one division.
+LUMO_VECTOR_CLONES
+void scale_to_ten(const float* q, float* out, int n, double top) {
+    using vec::Doubles, vec::Floats, vec::kLanes;
+    int k = 0;
+    for (; k + kLanes <= n; k += kLanes) {
+        Floats v;
+        std::memcpy(&v, q + k, sizeof v);
+        const Doubles x = __builtin_convertvector(v, Doubles) * 10.0 / top;
+        const Floats f = __builtin_convertvector(x, Floats);
+        std::memcpy(out + k, &f, sizeof f);
+    }
+    for (; k < n; ++k) out[k] = static_cast<float>(q[k] * 10.0 / top);
+}
+
+}  // namespace
+
 void normalise(Workspace& ws, const PointArray& reference) {
     Scratch quotients(ws);
     const int n = quotients.size();
@@ -149,36 +229,21 @@ void normalise(Workspace& ws, const PointArray& reference) {
     const float* e = &ws.Espectro(1);
     const float* r = &reference(1);
     float* q = quotients.data();
-    // Both passes read one array and write another, so each runs whole without a branch and
-    // turns to its checked form only when some point failed: a zero in the reference (11, or
-    // 6 for 0 / 0), a quotient beyond a float (6), no quotient above 0 (11, or 6 for 0 / 0).
-    bool ok = true;
-    for (int k = 0; k < n; ++k) {
-        const double d = r[k];
-        const double x = e[k] / (d != 0 ? d : 1.0);
-        const bool fits = d != 0 && std::fabs(x) < kFloatLimit;
-        ok = ok && fits;
-        q[k] = static_cast<float>(fits ? x : 0.0);
-    }
-    if (!ok)
+    // Each step runs over the whole spectrum without a branch and turns to its checked form
+    // only when some point failed: a zero in the reference (11, or 6 for 0 / 0), a quotient
+    // beyond a float (6), no quotient above 0 (11, or 6 for 0 / 0).
+    if (!normalising_quotients(e, r, q, n))
         for (int k = 0; k < n; ++k) q[k] = to_float(checked_divide(e[k], r[k]));
-    float m = 0;
-    for (int k = 0; k < n; ++k) m = std::max(m, q[k]);
+    const auto [m, lowest] = extremes_with_zero(q, n);
     const double top = m;
     if (top == 0) checked_divide(q[0] * 10.0, top);  // raises the error of point 1
-    Scratch out(ws);
-    float* v = out.data();
-    // Every quotient is at most M, so q x 10 / M fits a float unless q is very negative.
-    ok = true;
-    for (int k = 0; k < n; ++k) {
-        const double x = q[k] * 10.0 / top;
-        const bool fits = std::fabs(x) < kFloatLimit;
-        ok = ok && fits;
-        v[k] = static_cast<float>(fits ? x : 0.0);
-    }
-    if (!ok)
-        for (int k = 0; k < n; ++k) v[k] = to_float(checked_divide(q[k] * 10.0, top));
-    out.store(ws.Espectro);
+    // q x 10 / M grows with q (10 q is exact, and one division by M > 0 keeps the order), and
+    // the largest q gives exactly 10: every value fits a float when the smallest one does.
+    // When it does not, the checked form finds the first point that fails (the smallest one
+    // at the latest) and raises its error, before anything is stored.
+    if (!(std::fabs(lowest * 10.0 / top) < kFloatLimit))
+        for (int k = 0; k < n; ++k) (void)to_float(checked_divide(q[k] * 10.0, top));
+    scale_to_ten(q, &ws.Espectro(1), n, top);
 }
 
 void shift_points(Workspace& ws, Side direction) {

@@ -680,43 +680,74 @@ CanvasWidget::CanvasWidget(Control& control, QWidget* parent) : QWidget(parent),
 void CanvasWidget::refresh() {
     // Compared with what the widget was last asked to show, not with what was last painted:
     // a paint into a grab (a print) must not stand for the screen's.
-    if (control_.canvas && control_.canvas->revision() != shown_revision_) {
-        shown_revision_ = control_.canvas->revision();
-        update();
+    if (!control_.canvas || control_.canvas->revision() == shown_revision_) return;
+    shown_revision_ = control_.canvas->revision();
+    // Items added to a picture that is still good for the screen (a scan's tick adds a dot):
+    // painted onto it now, and only the rectangle they touched goes to the screen.
+    if (picture_can_grow()) {
+        const QRect touched = add_new_items_to_picture().toAlignedRect() & rect();
+        if (!touched.isEmpty()) update(touched);
+        return;
     }
+    update();
+}
+
+bool CanvasWidget::picture_can_grow() const {
+    const Surface& s = *control_.canvas;
+    const qreal dpr = devicePixelRatioF();
+    return !picture_.isNull() && picture_.size() == (QSizeF(size()) * dpr).toSize() &&
+           picture_.devicePixelRatio() == dpr && picture_erasures_ == s.erasures() &&
+           picture_back_ == s.background() && picture_items_ <= s.items().size();
+}
+
+double CanvasWidget::text_scale() const {
+    // Texts on the canvas keep their size relative to it.
+    const double design_px = control_.place.width / 15.0;
+    return design_px > 0 ? width() / design_px : 1.0;
+}
+
+QRectF CanvasWidget::add_new_items_to_picture() {
+    const Surface& s = *control_.canvas;
+    QRectF touched;
+    if (picture_items_ < s.items().size()) {
+        QPainter p(&picture_);
+        touched = paint_canvas_items(p, s, QRectF(QPointF(0, 0), QSizeF(size())), picture_items_,
+                                     1.0, text_scale());
+    }
+    picture_items_ = s.items().size();
+    return touched;
 }
 
 void CanvasWidget::bring_picture_up_to_date() {
     const Surface& s = *control_.canvas;
+    if (picture_can_grow()) {
+        add_new_items_to_picture();
+        return;
+    }
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    // Texts on the canvas keep their size relative to it.
-    const double design_px = control_.place.width / 15.0;
-    const double text_scale = design_px > 0 ? width() / design_px : 1.0;
-    const QRectF area(QPointF(0, 0), QSizeF(size()));
-    const bool whole = picture_.size() != pixels || picture_.devicePixelRatio() != dpr ||
-                       picture_erasures_ != s.erasures() || picture_back_ != s.background() ||
-                       picture_items_ > s.items().size();
-    if (whole) {
-        if (picture_.size() != pixels) picture_ = QImage(pixels, QImage::Format_RGB32);
-        picture_.setDevicePixelRatio(dpr);
-        QPainter p(&picture_);
-        paint_canvas(p, s, area, 1.0, text_scale);
-        ++full_replays_;
-    } else if (picture_items_ < s.items().size()) {
-        QPainter p(&picture_);
-        paint_canvas_items(p, s, area, picture_items_, 1.0, text_scale);
-    }
+    if (picture_.size() != pixels) picture_ = QImage(pixels, QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(dpr);
+    QPainter p(&picture_);
+    paint_canvas(p, s, QRectF(QPointF(0, 0), QSizeF(size())), 1.0, text_scale());
+    ++full_replays_;
     picture_erasures_ = s.erasures();
     picture_back_ = s.background();
     picture_items_ = s.items().size();
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
+void CanvasWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     if (!control_.canvas || width() <= 0 || height() <= 0) return;
     bring_picture_up_to_date();
-    p.drawImage(QPointF(0, 0), picture_);
+    // Only the part the paint asks for: a tick asks for the few pixels of its dot, and copying
+    // the whole picture (8 MB at full screen) would cost far more than the dot.
+    const qreal dpr = picture_.devicePixelRatio();
+    for (const QRect& r : e->region()) {
+        p.drawImage(QRectF(r), picture_,
+                    QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+        painted_pixels_ += static_cast<std::int64_t>(r.width()) * r.height();
+    }
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {

@@ -110,16 +110,24 @@ class CanvasWidget : public QWidget {
     void refresh();
     // How many whole replays of the list the picture has needed so far.
     int full_replays() const { return full_replays_; }
+    // How many pixels of the picture have been brought to the screen so far.
+    std::int64_t painted_pixels() const { return painted_pixels_; }
 
   signals:
     void pressed(const lumo::MouseEvent& e);
 
   protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
   private:
+    // Whether the kept picture is still good for the widget and only lacks the items added
+    // since it was painted.
+    bool picture_can_grow() const;
+    // Paints those items onto it; returns the rectangle they touched.
+    QRectF add_new_items_to_picture();
     void bring_picture_up_to_date();
+    double text_scale() const;
 
     Control& control_;
     std::uint64_t shown_revision_ = ~std::uint64_t{0};
@@ -128,6 +136,7 @@ class CanvasWidget : public QWidget {
     std::size_t picture_items_ = 0;
     Color picture_back_{};
     int full_replays_ = 0;
+    std::int64_t painted_pixels_ = 0;
 };
 
 }  // namespace lumo::qt

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -204,12 +205,43 @@ QtTimer::QtTimer() {
     clock_.start();
 }
 
+namespace {
+// Tick 0 of the schedule numbered `schedule`, posted to run as soon as the event loop turns.
+class TickZero : public QEvent {
+  public:
+    static QEvent::Type type() {
+        static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return t;
+    }
+    explicit TickZero(int schedule) : QEvent(type()), schedule(schedule) {}
+    const int schedule;
+};
+}  // namespace
+
 void QtTimer::restart(double period_ms, int first) {
     period_ms_ = period_ms < 1 ? 1 : period_ms;
     start_ns_ = clock_.nsecsElapsed();
     done_ = 0;
     first_ = first;
+    ++schedules_;
+    if (first == 0) {
+        // Due now: a timer of 0 ms would run only once the event loop had nothing else to do,
+        // behind the repaint of the whole window that closing the start message asks for
+        // (several milliseconds at full screen), and point 1 would be read that much late.
+        // A posted event of high priority runs before the repaint's.
+        timer_.stop();
+        QCoreApplication::postEvent(this, new TickZero(schedules_), Qt::HighEventPriority);
+        return;
+    }
     schedule();
+}
+
+void QtTimer::customEvent(QEvent* e) {
+    // A tick 0 of an earlier schedule, stopped or started again since, is dropped; one that
+    // comes while a tick's handler is open is run by that handler's return (on_timeout).
+    if (e->type() == TickZero::type() && static_cast<TickZero*>(e)->schedule == schedules_ &&
+        done_ == 0)
+        on_timeout();
 }
 
 qint64 QtTimer::deadline_ns() const {

@@ -44,7 +44,8 @@ class QtPrompter : public Prompter {
 // so lateness does not accumulate. A tick that falls due while the previous
 // tick's handler is still running (it showed a modal message) waits until that
 // handler returns; then every overdue tick runs at once, one after another, and
-// the later ones keep their own times.
+// the later ones keep their own times. Tick 0 of a schedule, due at once, runs before
+// any repaint that is waiting (the window's, after the message that started a scan).
 class QtTimer : public QObject, public Timer {
   public:
     QtTimer();
@@ -53,6 +54,9 @@ class QtTimer : public QObject, public Timer {
     void set_enabled(bool on) override;
     bool enabled() const override { return enabled_; }
     void start_schedule(double period_ms) override;
+
+  protected:
+    void customEvent(QEvent* e) override;
 
   private:
     void restart(double period_ms, int first);
@@ -69,6 +73,7 @@ class QtTimer : public QObject, public Timer {
     int interval_ms_ = 50;
     bool enabled_ = false;
     bool in_handler_ = false;
+    int schedules_ = 0;  // which schedule a posted tick 0 belongs to
 };
 
 class QtClock : public Clock {

@@ -28,9 +28,12 @@ QFont to_qfont(const Font& f, double scale = 1.0);
 void paint_canvas(QPainter& p, const Surface& canvas, const QRectF& target, double pixel = 1.0,
                   double text_scale = 1.0);
 // Draws the canvas's items from index `from` on, over what the target already shows (the
-// picture a canvas kept of the items before them).
-void paint_canvas_items(QPainter& p, const Surface& canvas, const QRectF& target, std::size_t from,
-                        double pixel = 1.0, double text_scale = 1.0);
+// picture a canvas kept of the items before them). Returns the rectangle they may have
+// touched, in the painter's coordinates (empty when there were none): each dot and line with
+// its pen's width around it, each text with its whole box, so that a view can bring just
+// that part of its picture to the screen.
+QRectF paint_canvas_items(QPainter& p, const Surface& canvas, const QRectF& target,
+                          std::size_t from, double pixel = 1.0, double text_scale = 1.0);
 
 // Draws the texts of a window surface, twips multiplied by `px_per_twip`.
 void paint_window_texts(QPainter& p, const Surface& window, double px_per_twip);

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "files/run_error.h"
@@ -208,6 +215,85 @@ TEST(Absorption, AFailingPointChangesNothing) {
         EXPECT_EQ(e.ws.Alfa_Fin, 4);
         EXPECT_EQ(e.ws.Ener_Min, 1);
         EXPECT_EQ(e.ws.Ener_Max, 2);
+    }
+}
+
+// A measured-looking transmittance of n points over 600..1000 nm (noise makes a few of them
+// negative), with both limits marked at the ends, n = 3.5, 1 µm.
+std::unique_ptr<Workspace> noisy_edge(int n, std::mt19937& random) {
+    auto ws = std::make_unique<Workspace>();
+    ws->Num_Puntos = n;
+    ws->Lon1 = 600;
+    ws->Lon2 = 1000;
+    std::normal_distribution<double> noise(0, 2e-3);
+    for (int i = 1; i <= n; ++i) {
+        const double e = 1240 / (600 + (i - 1) * 400.0 / n);
+        const double t = e < 1.5 ? .5 : .5 * std::exp(-(e - 1.5) / .05);
+        ws->Espectro(i) = static_cast<float>(t + noise(random));
+    }
+    ws->Lon_Izq = 600;
+    ws->Lon_Der = 1000;
+    ws->Izquierda_Marcada = ws->Derecha_Marcada = -1;
+    ws->Izquierda_Absorcion = ws->Derecha_Absorcion = true;
+    ws->Indice_Refraccion = 3.5;
+    ws->Grosor = 1;
+    ws->Muestra_Transparente = kRespuestaSi;
+    return ws;
+}
+
+// The whole range is computed eight points at a time on the processor's vector unit, with the
+// C library's logarithm for each point: the transmittances, α, the energies and the largest α
+// are the plain formula's, point by point (alpha_of), to the bit, at every length; a point
+// that fails anywhere raises its error and changes nothing.
+TEST(Absorption, GivesThePlainFormulasBitsAtEveryLength) {
+    std::mt19937 random(29);
+    for (int n = 1; n <= 90; ++n) {
+        SCOPED_TRACE(n);
+        auto ws = noisy_edge(n, random);
+        const Workspace before = *ws;
+        Calculo_Absorcion(*ws);
+        ASSERT_EQ(ws->Alfa_Inicio, 1);
+        ASSERT_EQ(ws->Alfa_Fin, n);
+        const Reflection r = reflection_terms(3.5);
+        const double F = r.T0 / before.Espectro(n);  // the low-energy end: the last point
+        double largest = 0;
+        for (int i = 1; i <= n; ++i) {
+            const auto t = static_cast<float>(F * before.Espectro(i));
+            const double a = alpha_of(t, r.R, 1e-4);
+            const auto e = static_cast<float>(1240 / (600 + (i - 1) * (400.0 / n)));
+            largest = std::max(largest, a);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(ws->Espectro(i)),
+                      std::bit_cast<std::uint32_t>(t))
+                << i;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(ws->Alfa(i)), std::bit_cast<std::uint64_t>(a))
+                << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(ws->Energia(i)), std::bit_cast<std::uint32_t>(e))
+                << i;
+        }
+        EXPECT_EQ(ws->Alfa_Max, largest);
+    }
+    struct Case {
+        const char* what;
+        float value;  // put at the spoiled point
+        int number;
+    };
+    for (const Case& c :
+         {Case{"a zero transmittance", 0, 11}, Case{"a transmittance beyond a float once scaled",
+                                                    std::numeric_limits<float>::max(), 6}}) {
+        for (int spoiled : {1, 5, 8, 9, 16, 23}) {
+            SCOPED_TRACE(std::string(c.what) + " at point " + std::to_string(spoiled));
+            auto ws = noisy_edge(24, random);
+            ws->Espectro(spoiled) = c.value;
+            const Workspace before = *ws;
+            try {
+                Calculo_Absorcion(*ws);
+                ADD_FAILURE() << "no error";
+            } catch (const RunError& error) {
+                EXPECT_EQ(error.number, c.number);
+            }
+            EXPECT_TRUE(ws->Espectro == before.Espectro && ws->Alfa == before.Alfa &&
+                        ws->Energia == before.Energia);
+        }
     }
 }
 

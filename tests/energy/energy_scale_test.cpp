@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
 #include "energy/comparison_file.h"
 #include "files/file_io.h"
 #include "support/errors.h"
@@ -44,6 +50,32 @@ TEST(PointEnergies, EachPointIsWhereTheScanMeasuredIt) {
     EXPECT_EQ(error_of([] { point_energies(-10, 10, 2); }), 11);
     EXPECT_EQ(error_of([] { point_energies(0, 500, 500); }), 11);
     EXPECT_EQ(error_of([] { point_energies(1e-45, 1e-45, 1); }), 6);
+}
+
+// The energies are computed eight points at a time on the processor's vector unit: they are the
+// plain formula's, point by point, to the bit, over any range and count (the points after the
+// last whole group of eight included), and a point at 0 nm anywhere raises 11.
+TEST(PointEnergies, GiveThePlainFormulasBitsOverAnyRange) {
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> nm(150, 3000);
+    std::uniform_int_distribution<int> count(1, 300);
+    for (int k = 0; k < 400; ++k) {
+        const double lon1 = nm(random), lon2 = nm(random);
+        const double n = k % 5 == 0 ? count(random) + 0.5 : count(random);  // also a fraction
+        const std::vector<float> e = point_energies(lon1, lon2, n);
+        ASSERT_EQ(static_cast<double>(e.size()), std::floor(n));
+        for (int i = 1; i <= n; ++i) {
+            const double lambda = lon1 + (i - 1) * (lon2 - lon1) / n;
+            const auto expected = static_cast<float>(1239.8 / lambda);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(e[static_cast<std::size_t>(i - 1)]),
+                      std::bit_cast<std::uint32_t>(expected))
+                << lon1 << ".." << lon2 << ", point " << i << " of " << n;
+        }
+    }
+    // Point 12 of 20 at 0 nm (-11 + 11 x 1 nm), in the group of eight that runs 9..16.
+    EXPECT_EQ(error_of([] { point_energies(-11, 9, 20); }), 11);
+    EXPECT_EQ(error_of([] { point_energies(-3, 17, 20); }), 11);  // point 4, in the first group
+    EXPECT_EQ(error_of([] { point_energies(-19, 1, 20); }), 11);  // point 20, after the last
 }
 
 TEST(ComparisonFile, KeepsTheSpectrumReadersRefusals) {

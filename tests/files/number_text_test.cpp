@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "files/run_error.h"
 #include "support/errors.h"
@@ -288,6 +292,112 @@ TEST(ExactTextValue, ReadsTheFormsOfFileNumbersAndNothingTheCLibraryAddsToThem) 
     }
     EXPECT_EQ(error_of([] { exact_text_value("1.7976931348623159E+308"); }), 6);
     EXPECT_EQ(error_of([] { exact_text_value("-1e999"); }), 6);
+}
+
+// The quick reading that file readers try first: it reads the common forms, gives the value
+// the general reading gives to the bit, stops where the number stops, and leaves to the general
+// reading whatever it cannot settle exactly (nullptr).
+TEST(QuickNumber, ReadsTheCommonFormsAsTheGeneralReadingDoes) {
+    struct Case {
+        const char* text;
+        std::size_t length;  // what it takes; 0: left to the general reading
+    };
+    const Case cases[] = {
+        {"632.8", 5},
+        {"-1.5E-07", 8},
+        {"1.5e-07", 7},
+        {"+3", 2},
+        {"5.", 2},
+        {".5", 2},
+        {"-.25", 4},
+        {"1D3", 3},
+        {"1d-3", 4},
+        {"-0", 2},
+        {"0.000", 5},
+        {"0E999999", 8},             // zero whatever the exponent
+        {"9007199254740992", 16},    // 2^53, the largest whole number a double holds exactly
+        {"9007199254740993", 0},     // one more: rounding needed
+        {"1234567890123456789", 0},  // 19 digits beyond 2^53
+        {"1e22", 4},
+        {"1e23", 0},  // 10^23 is no exact double
+        {"1e-22", 5},
+        {"1e-23", 0},
+        {"1.7976931348623157E+308", 0},
+        {"-1e-400", 0},  // a zero that keeps its sign, left to the general reading
+        {"12,5", 2},
+        {"7\r\n", 1},
+        {"3 4", 1},
+        {"1e", 0},  // an exponent letter with no digit: the field is no number
+        {"1e+", 0},
+        {"", 0},
+        {"-", 0},
+        {".", 0},
+        {"-.", 0},
+        {"e5", 0},
+        {"inf", 0},
+        {"nan", 0},
+        {"0x10", 1},  // the 0, then x: no number as a whole field
+        {"\"5\"", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string_view text(c.text);
+        double value = 12345;
+        const char* end = quick_number(text.data(), text.data() + text.size(), value);
+        if (c.length == 0) {
+            EXPECT_EQ(end, nullptr) << c.text;
+            EXPECT_EQ(value, 12345) << c.text;
+            continue;
+        }
+        ASSERT_NE(end, nullptr) << c.text;
+        EXPECT_EQ(static_cast<std::size_t>(end - text.data()), c.length) << c.text;
+        const std::optional<double> general = exact_text_value(text.substr(0, c.length));
+        ASSERT_TRUE(general) << c.text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(*general))
+            << c.text;
+    }
+}
+
+// A run of digits read eight bytes at a time stops at the first byte that is no digit, of any
+// kind (the bytes just below '0' and above '9', a high Windows-1252 byte, a zero byte), and
+// reads no further, whatever follows.
+TEST(QuickNumber, StopsAtTheFirstByteThatIsNoDigit) {
+    const std::string digits = "31415926535897932";
+    for (std::size_t count = 1; count <= 16; ++count) {  // 16 digits: still below 2^53
+        for (const char after : {'\r', '/', ':', ' ', ',', '\xB3', '\xF0', '\0'}) {
+            const std::string text = digits.substr(0, count) + after + "77777777";
+            double value = 0;
+            const char* end = quick_number(text.data(), text.data() + text.size(), value);
+            ASSERT_EQ(end, text.data() + count) << count << " digits, then byte " << int(after);
+            EXPECT_EQ(value, std::strtod(digits.substr(0, count).c_str(), nullptr)) << count;
+        }
+    }
+}
+
+// Every float written as a file writes it (7 digits) and every double written with 15 digits
+// reads quickly to the value that strtod gives (the C library's correctly rounded reading),
+// across all magnitudes.
+TEST(QuickNumber, ReadsWrittenNumbersToTheBitAsStrtodDoes) {
+    std::mt19937_64 random(29);
+    int quick = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const std::uint64_t bits = random();
+        const double wide = std::bit_cast<double>(bits);
+        const float narrow = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        for (const std::string& text :
+             {std::isfinite(wide) ? bare_text(wide) : std::string("0"),
+              std::isfinite(narrow) ? bare_text(narrow) : std::string("0")}) {
+            double value = 0;
+            const char* end = quick_number(text.data(), text.data() + text.size(), value);
+            if (end == nullptr) continue;
+            ++quick;
+            ASSERT_EQ(end, text.data() + text.size()) << text;
+            const double expected = std::strtod(text.c_str(), nullptr);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+                << text;
+        }
+    }
+    // Random bits give every magnitude, most beyond 10^±22; those in range are read quickly.
+    EXPECT_GT(quick, 10000);
 }
 
 TEST(StoreInteger, RoundsHalfToEvenAndOverflowsOutsideItsRange) {

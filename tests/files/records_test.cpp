@@ -153,6 +153,93 @@ TEST(RecordReader, CtrlZEndsTheData) {
     EXPECT_TRUE(early.eof());
 }
 
+// A Ctrl-Z wherever it stands ends the data there: in the middle of a number, of a quoted or
+// a plain text, of a line read whole, or after blanks.
+TEST(RecordReader, CtrlZEndsTheDataInTheMiddleOfAField) {
+    struct Case {
+        const char* bytes;
+        char read;  // 'n' number, 't' text, 'l' line text
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"12\x1A"
+         "34\r\n",
+         'n', "12"},
+        {"12  \x1A"
+         "34\r\n",
+         'n', "12"},
+        {"1.5E\x1A"
+         "07\r\n",
+         'n', ""},  // 13: "1.5E" is no number
+        {"\"ab\x1A"
+         "cd\"\r\n",
+         't', "ab"},
+        {"ab\x1A"
+         "cd,5\r\n",
+         't', "ab"},
+        {"\"ab\" cd\x1A"
+         "ef\r\n",
+         'l', "ab"},
+        {"  \x1A"
+         "5\r\n",
+         't', ""},
+    };
+    for (const Case& c : cases) {
+        RecordReader r(c.bytes);
+        SCOPED_TRACE(c.bytes);
+        if (c.read == 'n') {
+            if (*c.expected) {
+                EXPECT_EQ(r.number(), std::stod(c.expected));
+            } else {
+                EXPECT_EQ(error_of([&] { r.number(); }), 13);
+            }
+        } else {
+            EXPECT_EQ(c.read == 't' ? r.text() : r.line_text(), c.expected);
+        }
+        EXPECT_TRUE(r.eof());
+        EXPECT_EQ(error_of([&] { r.number(); }), 62);
+        EXPECT_EQ(r.line(), 1);
+    }
+}
+
+// A number field is one number and its terminator, whichever way the reader takes it: the
+// common form where it stands, anything else field by field. The line of each field is kept.
+TEST(RecordReader, NumbersWithAndWithoutTheirCommonFormReadTheSame) {
+    RecordReader r(
+        "632.8\r\n"
+        "  -1.5E-07 \t,1D3,\"7\",,1e-400\n"
+        "9007199254740993\r"
+        "1e23\r\n"
+        "5 5\r\n"
+        "6x\r\n"
+        "7");
+    for (const double expected :
+         {632.8, -1.5e-7, 1000.0, 7.0, 0.0, 0.0, 9007199254740992.0, 1e23}) {
+        EXPECT_EQ(r.number(), expected);
+    }
+    EXPECT_EQ(r.line(), 4);
+    EXPECT_EQ(error_of([&] { r.number(); }), 13);
+    EXPECT_EQ(r.line(), 5);
+    EXPECT_EQ(error_of([&] { r.number(); }), 13);
+    EXPECT_EQ(r.line(), 6);
+    EXPECT_EQ(r.number(), 7);
+    EXPECT_EQ(r.line(), 7);
+    EXPECT_TRUE(r.eof());
+}
+
+// A reader over bytes the caller keeps reads them as a reader given its own copy.
+TEST(RecordReader, ReadsBytesItIsLentAsItsOwn) {
+    const std::string bytes = "3\r\n\"a,b\"\r\n4,5\r\n";
+    RecordReader own(bytes);
+    RecordReader lent = RecordReader::over(bytes);
+    EXPECT_EQ(own.number(), lent.number());
+    EXPECT_EQ(own.text(), lent.text());
+    EXPECT_EQ(own.number(), lent.number());
+    EXPECT_EQ(own.number(), lent.number());
+    EXPECT_TRUE(own.eof());
+    EXPECT_TRUE(lent.eof());
+}
+
 TEST(RecordReader, LineTextKeepsAQuoteInsideTheText) {
     RecordWriter w;
     w.text("Muestra \"A\" 3").end_record();

@@ -11,9 +11,12 @@
 //     is not negative;
 //   - as a float (7 digits) the text reads back to the same value to 7 significant digits,
 //     and from then on it is a fixed point: that float's text reads back to that float;
-//   - storing into a 16- or 32-bit integer raises only 6 and rounds to the nearest integer.
+//   - storing into a 16- or 32-bit integer raises only 6 and rounds to the nearest integer;
+//   - the quick reading of file readers (quick_number) never raises, and where it reads a
+//     whole text it gives the strict reading's value to the bit.
 #include "files/number_text.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +47,14 @@ void check_integer_store(double v, T (*store)(double)) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    double quick = 0;
+    if (!text.empty() &&
+        quick_number(text.data(), text.data() + text.size(), quick) == text.data() + text.size()) {
+        const std::optional<double> strict = exact_text_value(text);
+        FUZZ_CHECK(
+            strict && std::bit_cast<std::uint64_t>(*strict) == std::bit_cast<std::uint64_t>(quick),
+            "the quick reading gives " + bare_text(quick));
+    }
     double value = 0;
     try {
         value = text_value(text);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -186,6 +191,59 @@ TEST(Normalise, DividesAndScalesTheLargestToTen) {
         auto ws = spectrum(c.spectrum);
         EXPECT_EQ(error_of([&] { normalise(*ws, array_of(c.reference)); }), c.error);
         EXPECT_EQ(points(*ws), c.result);
+    }
+}
+
+// Normalising runs eight points at a time on the processor's vector unit: its values are the
+// plain point-by-point formula's to the bit, for every length (the last points that make no
+// whole group of eight included), every magnitude and every sign; and a point that fails
+// raises that point's error wherever it stands.
+TEST(Normalise, GivesThePlainFormulasBitsAtEveryLength) {
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    for (int n = 1; n <= 70; ++n) {
+        std::vector<float> e(n), r(n);
+        for (int k = 0; k < n; ++k) {
+            e[k] = std::ldexp(mantissa(random), exponent(random));
+            r[k] = std::ldexp(mantissa(random), exponent(random) / 4);
+            if (r[k] == 0) r[k] = 1;
+        }
+        // The plain formula: q = e / r in doubles, each rounded to a float; M the largest q
+        // from 0; q x 10 / M rounded to a float.
+        std::vector<float> q(n), expected(n);
+        float m = 0;
+        for (int k = 0; k < n; ++k) {
+            q[k] = static_cast<float>(static_cast<double>(e[k]) / r[k]);
+            m = std::max(m, q[k]);
+        }
+        auto ws = spectrum(e);
+        const int error = error_of([&] { normalise(*ws, array_of(r)); });
+        if (m == 0) {
+            EXPECT_EQ(error, 11) << n;
+            continue;
+        }
+        for (int k = 0; k < n; ++k) expected[k] = static_cast<float>(q[k] * 10.0 / m);
+        ASSERT_EQ(error, 0) << n;
+        const std::vector<float> got = points(*ws);
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(got[k]),
+                      std::bit_cast<std::uint32_t>(expected[k]))
+                << "point " << k + 1 << " of " << n;
+    }
+    for (int n : {7, 8, 9, 16, 17, 40}) {
+        for (int bad = 1; bad <= n; bad += 3) {
+            std::vector<float> e(n, 1.0f), r(n, 2.0f);
+            r[bad - 1] = 0;
+            auto ws = spectrum(e);
+            EXPECT_EQ(error_of([&] { normalise(*ws, array_of(r)); }), 11) << n << " " << bad;
+            EXPECT_EQ(points(*ws), e);
+            r[bad - 1] = 1e-30f;
+            e[bad - 1] = 1e30f;
+            ws = spectrum(e);
+            EXPECT_EQ(error_of([&] { normalise(*ws, array_of(r)); }), 6) << n << " " << bad;
+            EXPECT_EQ(points(*ws), e);
+        }
     }
 }
 

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "qt/qt_platform.h"
 #include "support/display.h"
@@ -150,6 +153,52 @@ TEST(QtTimerTicks, BringTheOpenViewsInStep) {
     timer.set_enabled(true);
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 10000);
     EXPECT_EQ(puntx->text(), QStringLiteral(" 632.8"));
+}
+
+// A widget that notes its paints in a shared log.
+class LoggingWidget : public QWidget {
+  public:
+    explicit LoggingWidget(std::vector<std::string>& log) : log_(log) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override { log_.push_back("paint"); }
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+// Point 1 of a scan is due the moment its schedule starts: its tick runs before a repaint
+// that was already waiting (the window's, after the start message closed), not behind it. A
+// schedule stopped, or started again, before its tick 0 ran gives no stray tick.
+TEST(QtTimerTicks, TickZeroRunsBeforeAWaitingRepaint) {
+    std::vector<std::string> log;
+    LoggingWidget widget(log);
+    widget.resize(400, 300);
+    widget.show();
+    QApplication::processEvents();
+    QtTimer timer;
+    timer.set_handler([&] { log.push_back("tick"); });
+
+    log.clear();
+    widget.update();
+    timer.start_schedule(60000);
+    QApplication::processEvents();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "tick");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tick"), 1);
+
+    log.clear();
+    timer.start_schedule(60000);
+    timer.set_enabled(false);
+    QApplication::processEvents();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tick"), 0);
+
+    log.clear();
+    timer.start_schedule(60000);
+    timer.start_schedule(60000);
+    QApplication::processEvents();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tick"), 1);
+    timer.set_enabled(false);
 }
 
 }  // namespace
