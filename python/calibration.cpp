@@ -3,6 +3,7 @@
 // files read back, through the functions the windows call.
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,12 +84,28 @@ void bind_calibration(py::module_& m) {
                             "c2 1/nm), sigma_nm the residuals' scatter, the lines used (read_nm, "
                             "true_nm, residual_nm), formula as the window shows it, curved: the "
                             "residuals of the linear one curve (a quadratic one is offered).")
-        .def_readonly("coefficients", &Calibration::coefficients)
-        .def_readonly("sigma_coefficients", &Calibration::sigma_coefficients)
+        .def_property_readonly("coefficients",
+                               [](py::object self) {
+                                   return readonly_view(self.cast<Calibration&>().coefficients,
+                                                        self);
+                               })
+        .def_property_readonly("sigma_coefficients",
+                               [](py::object self) {
+                                   return readonly_view(
+                                       self.cast<Calibration&>().sigma_coefficients, self);
+                               })
         .def_readonly("sigma_nm", &Calibration::sigma_nm)
-        .def_readonly("read_nm", &Calibration::read_nm)
-        .def_readonly("true_nm", &Calibration::true_nm)
-        .def_readonly("residual_nm", &Calibration::residual_nm)
+        .def_property_readonly(
+            "read_nm",
+            [](py::object self) { return readonly_view(self.cast<Calibration&>().read_nm, self); })
+        .def_property_readonly(
+            "true_nm",
+            [](py::object self) { return readonly_view(self.cast<Calibration&>().true_nm, self); })
+        .def_property_readonly("residual_nm",
+                               [](py::object self) {
+                                   return readonly_view(self.cast<Calibration&>().residual_nm,
+                                                        self);
+                               })
         .def_readonly("formula", &Calibration::formula)
         .def_readonly("date", &Calibration::date)
         .def_readonly("curved", &Calibration::curved)
@@ -148,7 +165,11 @@ void bind_calibration(py::module_& m) {
         .def_readonly("height", &LineResult::height)
         .def_readonly("fwhm_nm", &LineResult::fwhm_nm)
         .def_readonly("eta", &LineResult::eta)
-        .def_readonly("sigma_eta", &LineResult::sigma_eta);
+        .def_readonly("sigma_eta", &LineResult::sigma_eta)
+        .def("__repr__", [](const LineResult& l) {
+            return "<lumo.FittedLine " + py_number(l.nm) + " ± " + py_number(l.sigma_nm) +
+                   " nm, fwhm " + py_number(l.fwhm_nm) + " nm, eta " + py_number(l.eta) + ">";
+        });
     py::class_<RubyResult>(m, "RubyFit",
                            "The ruby's R1 and R2 fitted together (pseudo-Voigts, linear "
                            "background) and, against the neon line, the neon line; curve: the "
@@ -157,7 +178,14 @@ void bind_calibration(py::module_& m) {
         .def_readonly("r2", &RubyResult::r2)
         .def_readonly("neon", &RubyResult::neon)
         .def_readonly("first", &RubyResult::first)
-        .def_readonly("curve", &RubyResult::curve);
+        .def_property_readonly(
+            "curve",
+            [](py::object self) { return readonly_view(self.cast<RubyResult&>().curve, self); })
+        .def("__repr__", [](const RubyResult& r) {
+            return "<lumo.RubyFit R1 " + py_number(r.r1.nm) + " ± " + py_number(r.r1.sigma_nm) +
+                   " nm, R2 " + py_number(r.r2.nm) + " nm" +
+                   (r.neon ? ", Ne " + py_number(r.neon->nm) + " nm" : std::string()) + ">";
+        });
     m.def(
         "fit_ruby",
         [](const Spectrum& s, bool neon_reference) {
@@ -184,6 +212,13 @@ void bind_calibration(py::module_& m) {
         [](double ruby_nm, double sigma_ruby_nm, const std::optional<double>& neon_nm,
            double sigma_neon_nm, const std::string& scale, const std::optional<double>& lambda0_nm,
            const std::optional<double>& temperature_k, double neon_offset_nm) {
+            finite_arg(ruby_nm, "ruby_nm");
+            finite_arg(sigma_ruby_nm, "sigma_ruby_nm");
+            finite_arg(sigma_neon_nm, "sigma_neon_nm");
+            finite_arg(neon_offset_nm, "neon_offset_nm");
+            if (neon_nm) finite_arg(*neon_nm, "neon_nm");
+            if (lambda0_nm && !(*lambda0_nm > 0 && std::isfinite(*lambda0_nm)))
+                refuse("λ0 debe ser una longitud de onda positiva (nm).");
             RubySettings settings;
             settings.scale = ruby_scale_of(scale);
             settings.lambda0 = lambda0_nm;
@@ -196,19 +231,22 @@ void bind_calibration(py::module_& m) {
             const auto p = ruby_pressure_sigma(settings, neon_nm.has_value(), ruby_nm,
                                                sigma_ruby_nm, neon_nm.value_or(0), sigma_neon_nm);
             if (!p) refuse("La escala no da ninguna presión para esta longitud de onda del rubí.");
-            return std::make_tuple(p->kbar, p->sigma);
+            // The window keeps its kbar; the module speaks GPa (10 kbar = 1 GPa).
+            return std::make_tuple(p->kbar / 10, p->sigma / 10);
         },
         py::arg("ruby_nm"), py::arg("sigma_ruby_nm"), py::kw_only(),
         py::arg("neon_nm") = py::none(), py::arg("sigma_neon_nm") = 0.0,
         py::arg("scale") = "laboratory", py::arg("lambda0_nm") = py::none(),
         py::arg("temperature_k") = py::none(), py::arg("neon_offset_nm") = 8.84,
-        "The pressure (kbar, not rounded) and its σ of a fitted R1 line ± σ (and neon line ± σ "
+        "The pressure (GPa, float64, not rounded) and its σ (GPa) of a fitted R1 line ± σ (and "
+        "neon line ± σ "
         "with neon_nm), as the pressure window shows them after \"Ajustar R1 y R2\": σ from the "
         "lines' σ and the scale's slope. neon_offset_nm: the ambient R1 line below the neon line "
         "(\"Tomar desplazamiento del neón\"; the laboratory's 8.84 nm).");
     m.def(
         "read_peak_parameters",
-        [](const std::string& path) {
+        [](const py::object& path_given) {
+            const std::string path = path_arg(path_given);
             PeakFileContents contents;
             int line = 0;
             try {

@@ -83,8 +83,8 @@ PeakWindow open_energy_window(Workspace& ws, const Spectrum& s, const std::strin
 }
 
 // The names of a request's parameters, in its order: "e0_k", "height_k", "width_k" (and
-// "eta_k" for the pseudo-Voigt) of peak k (from 1), then the background's: "bg_c" (constant), "bg_a", "bg_b" (linear a + b E),
-// "bg_b", "bg_c" (exponential b exp(-c E)).
+// "eta_k" for the pseudo-Voigt) of peak k (from 1), then the background's: "bg_c" (constant),
+// "bg_a", "bg_b" (linear a + b E), "bg_b", "bg_c" (exponential b exp(-c E)).
 std::vector<std::string> parameter_names(std::size_t peaks, Background background,
                                          bool pseudo_voigt) {
     std::vector<std::string> names;
@@ -168,7 +168,8 @@ Refinement refinement_of(const RefineRequest& q, const RefineResult& r, double e
     const std::size_t p = out.names.size();
     for (const Peak& peak : q.start) {
         out.init.insert(out.init.end(), {peak.energia, peak.altura, peak.anchura});
-        if (m == 4) out.init.push_back(std::isfinite(peak.eta) ? std::clamp(peak.eta, 0.0, 1.0) : 0.5);
+        if (m == 4)
+            out.init.push_back(std::isfinite(peak.eta) ? std::clamp(peak.eta, 0.0, 1.0) : 0.5);
     }
     out.init.insert(out.init.end(), q.background_start.begin(), q.background_start.end());
     std::vector<double> sign(p, 1.0);  // a width comes out of either sign (w enters as w²)
@@ -208,11 +209,11 @@ std::string g(double v, int digits = 8) {
 // A report in the form of lmfit's fit_report.
 std::string report_of(const Refinement& f, double min_correl) {
     const std::size_t p = f.size();
-    std::string t = "[[Model]]\n    " + std::to_string(f.peaks) + " " + f.shape +
-                    (f.peaks == 1 ? " peak" : " peaks") +
-                    (f.per_peak == 4 ? " (E0, height, half width, mixing)" : " (E0, height, half width)") +
-                    ", background " +
-                    background_text(f.background) + "\n[[Fit Statistics]]\n";
+    std::string t =
+        "[[Model]]\n    " + std::to_string(f.peaks) + " " + f.shape +
+        (f.peaks == 1 ? " peak" : " peaks") +
+        (f.per_peak == 4 ? " (E0, height, half width, mixing)" : " (E0, height, half width)") +
+        ", background " + background_text(f.background) + "\n[[Fit Statistics]]\n";
     t += "    # fitting method   = Levenberg-Marquardt (Lumo's \"Refinar picos\")\n";
     t += "    # iterations       = " + std::to_string(f.iterations) + "\n";
     t += "    # data points      = " + std::to_string(f.points) + "\n";
@@ -357,7 +358,8 @@ void apply_options(RefineRequest& q, const Spectrum& s, const py::object& fixed,
     std::vector<double> x;
     for (const Peak& peak : q.start) {
         x.insert(x.end(), {peak.energia, peak.altura, peak.anchura});
-        if (q.pseudo_voigt) x.push_back(std::isfinite(peak.eta) ? std::clamp(peak.eta, 0.0, 1.0) : 0.5);
+        if (q.pseudo_voigt)
+            x.push_back(std::isfinite(peak.eta) ? std::clamp(peak.eta, 0.0, 1.0) : 0.5);
     }
     if (!fixed.is_none()) {
         if (py::isinstance<py::str>(fixed))

@@ -121,7 +121,7 @@ FilmAnalysis envelope(std::vector<double> lambda, std::vector<double> t, double 
         py::gil_scoped_release unlocked;
         r = analyse_film(in);
     }
-    if (!r.refusal.empty()) throw py::value_error(r.refusal);
+    if (!r.refusal.empty()) refuse(r.refusal);
     return analysis_of(in.lambda_nm, r);
 }
 
@@ -383,42 +383,52 @@ void bind_film(py::module_& m) {
 
     m.def(
         "film_envelope",
-        [](const py::array_t<double, py::array::forcecast>& wavelength_nm,
-           const py::array_t<double, py::array::forcecast>& transmittance, double substrate_index,
+        [](const py::object& data, const py::object& transmittance, double substrate_index,
            bool c_term, const std::optional<std::vector<std::pair<double, std::string>>>& extrema) {
-            return envelope(doubles_of(wavelength_nm, "wavelength_nm"),
-                            doubles_of(transmittance, "transmittance"), substrate_index, c_term,
-                            extrema);
+            finite_arg(substrate_index, "substrate_index");
+            if (py::isinstance<Spectrum>(data)) {
+                if (!transmittance.is_none())
+                    throw py::type_error(
+                        "with a lumo.Spectrum the transmittance is the spectrum's own: give no "
+                        "transmittance");
+                // The spectrum's points where the scan measured them, by increasing wavelength.
+                const Spectrum& s = data.cast<const Spectrum&>();
+                std::vector<double> lambda, t;
+                const std::size_t n = s.intensity.size();
+                for (std::size_t i = 0; i < n; ++i) {
+                    lambda.push_back(s.start_nm + static_cast<double>(i) * (s.end_nm - s.start_nm) /
+                                                      static_cast<double>(n));
+                    t.push_back(s.intensity[i]);
+                }
+                if (n > 1 && lambda[1] < lambda[0]) {
+                    std::reverse(lambda.begin(), lambda.end());
+                    std::reverse(t.begin(), t.end());
+                }
+                return envelope(lambda, t, substrate_index, c_term, extrema);
+            }
+            if (transmittance.is_none())
+                throw py::type_error(
+                    "film_envelope takes a lumo.Spectrum, or the wavelengths (nm) and the "
+                    "transmittance as two arrays");
+            using Doubles = py::array_t<double, py::array::forcecast>;
+            const auto lambda = Doubles::ensure(data);
+            const auto t = Doubles::ensure(transmittance);
+            if (!lambda || !t)
+                throw py::type_error("wavelength_nm and transmittance must be arrays of numbers");
+            return envelope(doubles_of(lambda, "wavelength_nm"), doubles_of(t, "transmittance"),
+                            substrate_index, c_term, extrema);
         },
-        py::arg("wavelength_nm"), py::arg("transmittance"), py::kw_only(),
+        py::arg("wavelength_nm"), py::arg("transmittance") = py::none(), py::kw_only(),
         py::arg("substrate_index") = 1.52, py::arg("c_term") = false,
         py::arg("extrema") = py::none(),
         "The envelope method (Swanepoel 1983) on a transmittance spectrum of a film on a thick "
-        "transparent substrate, as the window \"Película sobre sustrato\": wavelengths in nm, "
-        "increasing and evenly spaced; substrate_index s (1 to 4); c_term adds C/λ⁴ to the "
-        "Cauchy fit; extrema: [(wavelength_nm, 'max' | 'min'), ...] to use instead of the ones "
-        "found. ValueError with the window's text when the method cannot be applied.");
-    m.def(
-        "film_envelope",
-        [](const Spectrum& s, double substrate_index, bool c_term,
-           const std::optional<std::vector<std::pair<double, std::string>>>& extrema) {
-            std::vector<double> lambda, t;
-            const std::size_t n = s.intensity.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                lambda.push_back(s.start_nm + static_cast<double>(i) * (s.end_nm - s.start_nm) /
-                                                  static_cast<double>(n));
-                t.push_back(s.intensity[i]);
-            }
-            if (n > 1 && lambda[1] < lambda[0]) {
-                std::reverse(lambda.begin(), lambda.end());
-                std::reverse(t.begin(), t.end());
-            }
-            return envelope(lambda, t, substrate_index, c_term, extrema);
-        },
-        py::arg("spectrum"), py::kw_only(), py::arg("substrate_index") = 1.52,
-        py::arg("c_term") = false, py::arg("extrema") = py::none(),
-        "The envelope method on a spectrum (a double-mode scan, or one normalised to the "
-        "transmittance), point i at start + (i - 1)(end - start)/N.");
+        "transparent substrate, as the window \"Película sobre sustrato\": either "
+        "film_envelope(wavelength_nm, transmittance) with the wavelengths in nm, increasing and "
+        "evenly spaced, or film_envelope(spectrum) with a lumo.Spectrum (a double-mode scan, or "
+        "one normalised to the bare substrate's). substrate_index s (1 to 4); c_term adds C/λ⁴ "
+        "to the Cauchy fit; extrema: [(wavelength_nm, 'max' | 'min'), ...] to use instead of "
+        "the ones found. ArgumentError (a ValueError) with the window's text when the method "
+        "cannot be applied.");
     m.def(
         "substrate_index",
         [](double transmittance) {

@@ -45,17 +45,18 @@ def test_the_ruby_fitted_by_itself():
     assert f.r1.nm - f.r2.nm == pytest.approx(1.41, abs=0.05)
     assert f.neon is None
     assert len(f.curve) > 100
-    # Its pressure and σ as the window shows them: σ = dP/dλ σλ.
+    # Its pressure and σ (GPa) as the window shows them (in kbar): σ = dP/dλ σλ.
     p, sigma = lumo.ruby_pressure_sigma(f.r1.nm, f.r1.sigma_nm, scale="mao1986",
                                         lambda0_nm=694.25)
-    assert p == pytest.approx(100, abs=0.5)
-    slope = 10 * 1904 / 694.25 * (f.r1.nm / 694.25) ** 6.665
+    assert p == pytest.approx(10, abs=0.05)
+    slope = 1904 / 694.25 * (f.r1.nm / 694.25) ** 6.665
     assert sigma == pytest.approx(slope * f.r1.sigma_nm, rel=1e-9)
 
 
 def test_the_neon_offset_is_the_ruby_below_the_neon_line():
     p, _ = lumo.ruby_pressure_sigma(694.25, 0.0, neon_nm=703.2413)
-    assert p == pytest.approx((694.25 - 703.2413 + 8.84) / 0.0365, rel=1e-12)
+    # The laboratory's line: 0.0365 nm a kbar.
+    assert p == pytest.approx((694.25 - 703.2413 + 8.84) / 0.0365 / 10, rel=1e-12)
     p, _ = lumo.ruby_pressure_sigma(694.25, 0.0, neon_nm=703.2413, neon_offset_nm=8.9913)
     assert p == pytest.approx(0, abs=1e-9)
 

@@ -28,7 +28,7 @@ def module_names():
     return {n for n in dir(lumo) if not n.startswith("_") or n == "__version__"}
 
 
-SPECIAL = {"__len__", "__float__", "_repr_html_"}
+SPECIAL = {"__len__", "__float__", "__call__", "_repr_html_"}
 
 
 def public_members(cls):

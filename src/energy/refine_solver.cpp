@@ -386,8 +386,8 @@ RefineResult refine_peaks(const RefineRequest& request) {
             model += request.pseudo_voigt
                          ? pseudo_voigt_term(request.energies[i], peak.energia, peak.altura,
                                              peak.anchura, peak.eta)
-                         : peak_term(request.lorentzian, request.gauss_divisor,
-                                     request.energies[i], peak.energia, peak.altura, peak.anchura);
+                         : peak_term(request.lorentzian, request.gauss_divisor, request.energies[i],
+                                     peak.energia, peak.altura, peak.anchura);
         result.best_fit.push_back(model);
     }
     result.converged = true;

@@ -98,7 +98,9 @@ constexpr SpectrumCommand kSpectrumCommands[] = {
     {"Grafica_Interpolar", kRefused, Undo{"Interpolar"}},
     // The absorption calculation rescales the spectrum of an opaque sample.
     {"Absorcion_Calcular", kRefused, Undo{"Coeficiente de absorción"}},
-    // A calibration applied to the spectrum on screen changes its range.
+    // A calibration applied to the spectrum on screen changes its range (from the calibration
+    // window as well).
+    {"Calib_Neon", kRefused, Undo{"Calibrar con lámpara de neón"}},
     {"Calib_Aplicar", kRefused, Undo{"Aplicar la calibración"}},
 };
 

@@ -164,6 +164,51 @@ TEST(LumoCalibracion, SpectrumOnScreenTakesTheCalibrationAndKeepsItsPoints) {
     for (const auto& [read, truth] : after.lines) EXPECT_NEAR(read, truth, 0.005) << truth;
 }
 
+// A calibration applied to the spectrum on screen is a change like any other: Ctrl+Z gives
+// the range and the texts back bit for bit, Ctrl+Y applies it again, from the calibration
+// window ("Calibrar con lámpara de neón") and from the menu ("Aplicar al espectro en
+// pantalla") alike.
+TEST(LumoCalibracion, ApplyingToTheSpectrumOnScreenIsUndoneAndRedone) {
+    test::TempFolder tmp;
+    CalibrationWindow w(tmp.path(), std::make_shared<NeonSample>(), 2, kDrive);
+    w.scan(2500, "250", "630", "680");
+    const double lon1 = w.ws.Lon1, lon2 = w.ws.Lon2;
+    const std::string info = w.ws.Datos_Info(1);
+    const auto undo_caption = [&] { return w.lumo.menu_item("Menu_Deshacer").caption; };
+    const auto expect_range = [&](double a, double b, const std::string& text) {
+        EXPECT_EQ(w.ws.Lon1, a);
+        EXPECT_EQ(w.ws.Lon2, b);
+        EXPECT_EQ(w.ws.Datos_Info(1), text);
+    };
+
+    calibrate(w, [&](Calneon& c) {
+        ASSERT_TRUE(c.click("Bot_Aplicar_Espectro"));
+        w.prompter().expect_message("INFORMACION",
+                                    "Calibración en vigor para los barridos siguientes: " +
+                                        calibration_formula(c.chosen()) + ".");
+        ASSERT_TRUE(c.click("Bot_Aplicar"));
+    });
+    const double cal1 = w.ws.Lon1, cal2 = w.ws.Lon2;
+    const std::string calibrated = w.ws.Datos_Info(1);
+    ASSERT_NE(cal1, lon1);
+    EXPECT_EQ(undo_caption(), "Deshacer Calibrar con lámpara de neón");
+    ASSERT_TRUE(w.lumo.press_shortcut("Ctrl+Z"));
+    expect_range(lon1, lon2, info);
+    ASSERT_TRUE(w.lumo.press_shortcut("Ctrl+Y"));
+    expect_range(cal1, cal2, calibrated);
+    ASSERT_TRUE(w.lumo.press_shortcut("Ctrl+Z"));
+
+    // The calibration kept for the next scans, applied from the menu to the same scan.
+    ASSERT_NE(w.lumo.calibracion(), nullptr);
+    ASSERT_TRUE(w.lumo.choose_menu("Calib_Aplicar"));
+    expect_range(cal1, cal2, calibrated);
+    EXPECT_EQ(undo_caption(), "Deshacer Aplicar la calibración");
+    ASSERT_TRUE(w.lumo.press_shortcut("Ctrl+Z"));
+    expect_range(lon1, lon2, info);
+    ASSERT_TRUE(w.lumo.press_shortcut("Ctrl+Y"));
+    expect_range(cal1, cal2, calibrated);
+}
+
 TEST(LumoCalibracion, KeptBetweenRunsUntilTakenAway) {
     test::TempFolder tmp;
     {

@@ -205,6 +205,11 @@ TEST(LumoEdicion, EveryChangeIsUndoneAndRedoneBitForBit) {
         if (!command.undo.name) continue;
         undoable[command.item] = command.undo.name;
         SCOPED_TRACE(command.item);
+        // A calibration needs a scan of the neon lamp: its undo is proven where the lamp is
+        // scanned and calibrated (lumo_calibracion_test.cpp).
+        if (command.item == std::string("Calib_Neon") ||
+            command.item == std::string("Calib_Aplicar"))
+            continue;
         const auto found = table.find(command.item);
         if (found == table.end()) {
             ADD_FAILURE() << command.item << " changes the spectrum and has no case here";

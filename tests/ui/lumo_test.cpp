@@ -115,9 +115,9 @@ TEST(LumoMenu, HoldsEveryMenuWithItsExactCaptions) {
     MainWindow w;
     std::vector<std::string> top;
     for (const auto& m : w.lumo.menu()) top.push_back(m.caption);
-    EXPECT_EQ(top, (std::vector<std::string>{"Fichero", "Edición", "Detección", "Barrido",
-                                             "Gráfica", "Registros", "Muestra", "Cálculo",
-                                             "Calibración"}));
+    EXPECT_EQ(top,
+              (std::vector<std::string>{"Fichero", "Edición", "Detección", "Barrido", "Gráfica",
+                                        "Registros", "Muestra", "Cálculo", "Calibración"}));
     struct Caption {
         const char* name;
         const char* caption;
