@@ -117,7 +117,7 @@ def test_the_gap_from_the_square_plot(lo, hi, n, gap, sigma):
                                                / ((x - x.mean()) ** 2).sum())
     assert fit.tauc == pytest.approx(x0, rel=1e-9)
     assert fit.tauc_sigma == pytest.approx(sx0, rel=1e-6)
-    assert fit.kind == "square" and "(Alfa E)^2" in fit.lines[1]
+    assert fit.kind == "square" and "(Alfa E)^2" in fit.lines[0]
 
 
 def test_the_urbach_energy_of_a_tail():

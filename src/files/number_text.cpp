@@ -224,26 +224,6 @@ std::string fixed_text(double v, int decimals) {
     return (negative ? "-" : " ") + digits;
 }
 
-std::string value_sigma_text(double value, double sigma) {
-    int decimals = 4;
-    if (sigma > 0 && std::isfinite(sigma)) {
-        decimals = std::min(1 - static_cast<int>(std::floor(std::log10(sigma))), 9);
-        if (decimals < 0) {
-            // Two digits of a σ of 100 or more: both round to its tens, hundreds ...
-            const double unit = std::pow(10.0, -decimals);
-            value = std::round(value / unit) * unit;
-            sigma = std::round(sigma / unit) * unit;
-            decimals = 0;
-        }
-    }
-    const auto unsigned_zero = [](std::string t) {
-        if (t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);
-        return t;
-    };
-    return unsigned_zero(plain_text_fixed(value, decimals)) + " ± " +
-           unsigned_zero(plain_text_fixed(sigma, decimals));
-}
-
 double text_value(std::string_view s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
     const NumberScan n = scan_number(s);

@@ -61,12 +61,6 @@ std::string plain_text(double v, int decimals);
 // (1000, 0) " 1000". Axis numbers that must tell neighbours apart use it.
 std::string fixed_text(double v, int decimals);
 
-// A value with its standard deviation, "v ± σ", in plain decimal form (no exponent, the 0
-// before the point kept): σ to two significant digits and v to the same decimals, trailing
-// zeros kept so that the two read alike ("2.600 ± 0.012", "25030 ± 310", "99700 ± 1200");
-// 4 decimals when σ is 0. At most 9 decimals.
-std::string value_sigma_text(double value, double sigma);
-
 // The value of a text; 0 when it does not begin with a number. RunError 6 when the number is
 // beyond the range of a double; a number too small for a double gives 0.
 double text_value(std::string_view s);

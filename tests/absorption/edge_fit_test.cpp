@@ -117,11 +117,11 @@ TEST(EdgeFit, TheResultReadsValueAndSigmaToTwoDigits) {
     r.above_joint = 40;
     const std::vector<std::string> direct = edge_fit_lines(r, kEdgeDirect);
     ASSERT_EQ(direct.size(), 4u);
-    EXPECT_EQ(direct[0], "Eg = 1.42013 ± 0.00061 eV");
-    EXPECT_EQ(direct[1], "EU = 25.10 ± 0.91 meV");
-    EXPECT_EQ(direct[2], "A = 99700 ± 1200 cm^-1 eV^1/2");
+    EXPECT_EQ(direct[0], "Eg = 1.42013\u00a0±\u00a00.00061 eV");
+    EXPECT_EQ(direct[1], "EU = 25.10\u00a0±\u00a00.91 meV");
+    EXPECT_EQ(direct[2], "A = 99700\u00a0±\u00a01200 cm^-1 eV^1/2");
     EXPECT_EQ(direct[3], "chi2red = 0.98 (457 puntos, 1.3812 a 1.4523 eV)");
-    EXPECT_EQ(edge_fit_lines(r, kEdgeIndirect)[2], "A = 99700 ± 1200 cm^-1 eV^-1");
+    EXPECT_EQ(edge_fit_lines(r, kEdgeIndirect)[2], "A = 99700\u00a0±\u00a01200 cm^-1 eV^-1");
     // A thick film's edge that drowns at the joint: the gap rests on the tail's shape.
     r.above_joint = 3;
     EXPECT_EQ(edge_fit_lines(r, kEdgeDirect).back(),

@@ -477,19 +477,5 @@ TEST(CheckedDivide, RefusesWhatAPlainDivisionWouldTurnIntoInfOrNan) {
     EXPECT_EQ(error_of([] { checked_divide(std::numeric_limits<double>::quiet_NaN(), 1); }), 6);
 }
 
-TEST(ValueSigmaText, SigmaToTwoDigitsAndTheValueToTheSamePlace) {
-    struct Case {
-        double value, sigma;
-        const char* text;
-    };
-    const Case cases[] = {
-        {2.6, 0.0123, "2.600 ± 0.012"}, {1.420131, 0.000612, "1.42013 ± 0.00061"},
-        {25035.2, 310, "25040 ± 310"},  {99712, 1234, "99700 ± 1200"},
-        {2.0001, 0, "2.0001 ± 0.0000"}, {-0.00001, 0.001, "0.0000 ± 0.0010"},
-        {-1.25, 0.5, "-1.25 ± 0.50"},   {3.14159, 1e-12, "3.141590000 ± 0.000000000"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(value_sigma_text(c.value, c.sigma), c.text) << c.text;
-}
-
 }  // namespace
 }  // namespace lumo

@@ -110,6 +110,10 @@ void PrologixEmulator::answer_next(std::string line) {
 void PrologixEmulator::set_flood(bool flood) {
     std::lock_guard lock(mutex_);
     flood_ = flood;
+    // The first unasked lines are on the line before this returns, so that the next query
+    // of the test finds them there whatever the serving thread is doing (it may be waiting
+    // up to 20 ms in poll).
+    if (flood_) send_due();
 }
 
 void PrologixEmulator::set_eoi_only(bool eoi_only) {

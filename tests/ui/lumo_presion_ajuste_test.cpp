@@ -23,6 +23,7 @@
 #include "support/temp_folder.h"
 #include "ui/Calcpres.h"
 #include "ui/Lumo_ene.h"
+#include "ui/peak_refinement.h"
 
 namespace lumo {
 namespace {
@@ -153,10 +154,7 @@ TEST(LumoPresionAjuste, SameR1AsTheEnergyWindowsRefinement) {
         ene.choose_menu("Ajuste_Forma");
         EXPECT_EQ(w.ws.Tipo_Pico, kPseudoVoigt);
         for (double nm : {kRubyR1Nm, kRubyR2Nm}) {
-            prompter.expect_message(
-                "AVISO",
-                "Marcar con el puntero en el máximo y pulsar en el botón ALTURA, marcar con el "
-                "puntero en la altura mitad y pulsar el botón ANCHURA");
+            prompter.expect_message("AVISO", marking_instruction(w.ws.Indice_Pico));
             ene.choose_menu("Ajuste_Parametros");
             test::mark_line(ene, w.ws, nm);
             ene.choose_menu("Acumula_Pico");

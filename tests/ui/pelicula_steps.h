@@ -49,9 +49,15 @@ inline Reading reading_after(const std::string& text, const std::string& key) {
     Reading r;
     std::size_t used = 0;
     r.value = std::stod(text.substr(at + key.size()), &used);
-    const std::size_t pm = text.find("± ", at + key.size() + used);
-    if (pm != std::string::npos && pm <= at + key.size() + used + 2)
-        r.sigma = std::stod(text.substr(pm + std::string("± ").size()));
+    // "v ± σ", the ± between blanks or no-break spaces.
+    const std::string pm = "±", nbsp = "\u00a0";
+    std::size_t p = at + key.size() + used;
+    if (text.compare(p, nbsp.size(), nbsp) == 0) p += nbsp.size();
+    if (text.compare(p, 1, " ") == 0) p += 1;
+    if (text.compare(p, pm.size(), pm) != 0) return r;
+    p += pm.size();
+    if (text.compare(p, nbsp.size(), nbsp) == 0) p += nbsp.size();
+    r.sigma = std::stod(text.substr(p));
     return r;
 }
 
