@@ -121,7 +121,8 @@ void end_mouse_step(Lumo& w) {
 }
 
 // The window as it is after a command that set the range: the plot cleared, the axis
-// renumbered and the spectrum drawn (its zoomed part while a zoom is in force).
+// renumbered and the spectrum drawn (its zoomed part while a zoom is in force), with the
+// failed points of the scan on screen marked.
 void redraw(Lumo& w) {
     w.Cls();
     w.Graf_Espectro_Paint();
@@ -129,7 +130,7 @@ void redraw(Lumo& w) {
     if (w.ws().zoom_in_force)
         draw_zoom(w.Graf_Espectro(), w.ws());
     else
-        draw_points(w.Graf_Espectro(), w.ws(), w.ws().Espectro);
+        w.draw_spectrum();  // as "Volver a dibujar": a scan's failed points marked again
 }
 
 }  // namespace

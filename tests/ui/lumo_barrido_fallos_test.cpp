@@ -141,6 +141,11 @@ TEST(ScanFailures, AFailedPointIsKnownOnThePlotTheLineTheJournalAndBeforeSaving)
         ASSERT_TRUE(w.lumo.choose_menu("Menu_Dibujar"));
         EXPECT_EQ(test::dots(w.lumo.Graf_Espectro()).size(), 7u);
         EXPECT_EQ(marked_points(w.lumo.Graf_Espectro(), 10), (std::set<int>{4, 6, 7}));
+        // So does undoing a change: the scan's points come back with their marks.
+        ASSERT_TRUE(w.lumo.choose_menu("Menu_Suavizar"));
+        ASSERT_TRUE(w.lumo.press_shortcut("Ctrl+Z"));
+        EXPECT_EQ(marked_points(w.lumo.Graf_Espectro(), 10), (std::set<int>{4, 6, 7}));
+        EXPECT_EQ(w.ws.Espectro(4), 0.0f);
         // Each point is its own reading or 0 and failed.
         for (int i : {4, 6, 7}) EXPECT_EQ(w.ws.Espectro(i), 0.0f) << i;
         for (int i : {1, 2, 3, 5, 8, 9, 10}) EXPECT_GT(w.ws.Espectro(i), 0.0f) << i;
