@@ -14,7 +14,7 @@
 #include "scan_steps.h"
 #include "support/display.h"
 #include "support/main_window.h"
-#include "support/spectrum_fields.h"
+#include "support/screen_state.h"
 #include "support/temp_folder.h"
 #include "ui/Lumo.h"
 
@@ -33,8 +33,8 @@ const char* const kRefusal =
 std::string undo_caption(MainWindow& w) { return w.lumo.menu_item("Menu_Deshacer").caption; }
 std::string redo_caption(MainWindow& w) { return w.lumo.menu_item("Menu_Rehacer").caption; }
 
-SpectrumFields fields(MainWindow& w) { return spectrum_fields(w.ws, w.lumo.caption); }
-std::string differences(const SpectrumFields& want, MainWindow& w) {
+ScreenState fields(MainWindow& w) { return screen_state(w.ws, w.lumo.caption); }
+std::string differences(const ScreenState& want, MainWindow& w) {
     return test::differences(want, w.ws, w.lumo.caption);
 }
 
@@ -221,10 +221,10 @@ TEST(LumoEdicion, EveryChangeIsUndoneAndRedoneBitForBit) {
         if (c.setup) c.setup(w);
         w.prompter().verify();
         const std::size_t held = w.lumo.history().size();
-        const SpectrumFields before = fields(w);
+        const ScreenState before = fields(w);
         c.run(w);
         w.prompter().verify();
-        const SpectrumFields after = fields(w);
+        const ScreenState after = fields(w);
         ASSERT_NE(differences(before, w), "") << "the case changed nothing";
         EXPECT_EQ(w.lumo.history().size(), held + 1);
         EXPECT_EQ(undo_caption(w), std::string("Deshacer ") + command.undo.name);
@@ -297,7 +297,7 @@ TEST(LumoEdicion, WhatOnlyLooksEntersNoHistory) {
         fixture(w);
         const std::size_t held = w.lumo.history().size();
         const std::string undo = undo_caption(w);
-        const SpectrumFields before = fields(w);
+        const ScreenState before = fields(w);
         c.run(w);
         w.prompter().verify();
         EXPECT_EQ(w.lumo.history().size(), held);
@@ -315,8 +315,8 @@ TEST(LumoEdicion, SmoothThreeTimesNormaliseUndoFourRedoTwo) {
     EXPECT_FALSE(w.lumo.menu_item("Menu_Deshacer").enabled);
     EXPECT_FALSE(w.lumo.press_shortcut("Ctrl+Z"));
     fixture(w);
-    const SpectrumFields loaded = fields(w);
-    std::vector<SpectrumFields> smoothed;
+    const ScreenState loaded = fields(w);
+    std::vector<ScreenState> smoothed;
     for (int k = 0; k < 3; ++k) {
         ASSERT_TRUE(w.lumo.choose_menu("Menu_Suavizar"));
         smoothed.push_back(fields(w));
@@ -348,7 +348,7 @@ TEST(LumoEdicion, TheScanIsOneChange) {
     MainWindow w;
     fixture(w);
     ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
-    const SpectrumFields before = fields(w);
+    const ScreenState before = fields(w);
     launch(w.lumo, w.prompter());
     ASSERT_EQ(w.timer().ticks(10), 10);
     // While it runs: greyed, and the keys do nothing.
@@ -358,7 +358,7 @@ TEST(LumoEdicion, TheScanIsOneChange) {
     ASSERT_TRUE(w.lumo.choose_menu("CopiarEnY"));
     EXPECT_EQ(undo_caption(w), "Deshacer Cargar");
     run_to_end(w.timer(), w.prompter(), 490);
-    const SpectrumFields scanned = fields(w);
+    const ScreenState scanned = fields(w);
     EXPECT_EQ(w.ws.Estado_Salvado, kUnsaved);
     EXPECT_EQ(undo_caption(w), "Deshacer Barrido");
     EXPECT_TRUE(w.lumo.menu_item("Menu_Deshacer").enabled);
@@ -396,7 +396,7 @@ TEST(LumoEdicion, AStoppedScanIsOneChangeAndAsksToo) {
     MainWindow w;
     fixture(w);
     ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
-    const SpectrumFields before = fields(w);
+    const ScreenState before = fields(w);
     launch(w.lumo, w.prompter());
     ASSERT_EQ(w.timer().ticks(100), 100);
     ASSERT_TRUE(w.lumo.choose_menu("Menu_Detener"));
@@ -415,7 +415,7 @@ TEST(LumoEdicion, UndoingCargarBringsBackAnUnsavedScanUnsaved) {
     ASSERT_TRUE(w.lumo.choose_menu("Prueba"));
     launch(w.lumo, w.prompter());
     run_to_end(w.timer(), w.prompter(), 500);
-    const SpectrumFields scanned = fields(w);
+    const ScreenState scanned = fields(w);
     w.prompter().expect_form("Aviso1", [](Form& f) { f.click("Command2"); });
     w.prompter().expect_file(data("asc_small.ASC"));
     ASSERT_TRUE(w.lumo.choose_menu("Menu_Fichero_Cargar"));

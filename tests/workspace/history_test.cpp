@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "support/spectrum_fields.h"
+#include "support/screen_state.h"
 
 namespace lumo {
 namespace {
 
 using test::differences;
-using test::spectrum_fields;
+using test::screen_state;
 
 std::unique_ptr<Workspace> spectrum(int n = 500) {
     auto ws = std::make_unique<Workspace>();
@@ -93,9 +93,9 @@ TEST(History, UndoAndRedoGiveBackEveryPartBitForBit) {
         std::string caption = "Adquisición de espectros";
         History h;
         const auto snapshot = take_snapshot(*ws, caption);
-        const auto before = spectrum_fields(*ws, caption);
+        const auto before = screen_state(*ws, caption);
         c.change(*ws, caption);
-        const auto after = spectrum_fields(*ws, caption);
+        const auto after = screen_state(*ws, caption);
         ASSERT_TRUE(h.record("Cambio", *snapshot, *ws, caption));
         EXPECT_EQ(differences(after, *ws, caption), "") << "recording changes nothing";
         h.undo(*ws, caption);

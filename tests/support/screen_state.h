@@ -14,12 +14,12 @@
 
 namespace lumo::test {
 
-struct SpectrumFields {
+struct ScreenState {
     std::unique_ptr<Workspace> copy;
     std::string caption;
 };
 
-inline SpectrumFields spectrum_fields(const Workspace& ws, const std::string& caption) {
+inline ScreenState screen_state(const Workspace& ws, const std::string& caption) {
     return {std::make_unique<Workspace>(ws), caption};
 }
 
@@ -41,7 +41,7 @@ inline bool same_bits(const PointArray& a, const PointArray& b) {
 }  // namespace detail
 
 // The names of the fields in which `ws` and `caption` differ from `want`; empty when none does.
-inline std::string differences(const SpectrumFields& want, const Workspace& ws,
+inline std::string differences(const ScreenState& want, const Workspace& ws,
                                const std::string& caption) {
     using detail::same_bits;
     const Workspace& w = *want.copy;
