@@ -255,6 +255,12 @@ Control option(std::string name, std::string caption, Place place) {
     return c;
 }
 
+Control check_box(std::string name, std::string caption, Place place) {
+    Control c = button(std::move(name), std::move(caption), place);
+    c.kind = ControlKind::Check;
+    return c;
+}
+
 Control list_box(std::string name, Place place) {
     Control c;
     c.kind = ControlKind::List;

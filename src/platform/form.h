@@ -200,6 +200,7 @@ Control button(std::string name, std::string caption, Place place);
 Control label(std::string name, std::string caption, Place place);
 Control text_box(std::string name, Place place, std::string text = {});
 Control option(std::string name, std::string caption, Place place);
+Control check_box(std::string name, std::string caption, Place place);
 Control list_box(std::string name, Place place);
 Control frame(std::string name, std::string caption, Place place);
 Control canvas(std::string name, Place place);

@@ -61,12 +61,10 @@ Calneon::Calneon(Workspace& ws, Prompter& prompter, NeonCalibration result,
     add(label("Lab_Residuos", "", {5880, 840, 3960, 285}));
     add(canvas("Graf_Residuos", {5880, 1200, 3960, 3120}));
     add(label("Lab_Lecturas", "", {5880, 4380, 3960, 285}));
-    Control check;
-    check.kind = ControlKind::Check;
-    check.name = "Check_Cuadratico";
-    check.caption = "Con término cuadrático (solo en los extremos de cada barrido)";
-    check.place = {5880, 4800, 3960, 495};
-    add(std::move(check)).on_click = [this] { Check_Cuadratico_Click(); };
+    add(check_box("Check_Cuadratico",
+                  "Con término cuadrático (solo en los extremos de cada barrido)",
+                  {5880, 4800, 3960, 495}))
+        .on_click = [this] { Check_Cuadratico_Click(); };
     add(label("Lab_Curva", "Los residuos muestran una curvatura.", {5880, 5340, 3960, 285}));
     add(button("Bot_Aplicar", "Aplicar a los barridos siguientes", {240, 5880, 3375, 495}))
         .on_click = [this] { Bot_Aplicar_Click(); };

@@ -33,15 +33,6 @@ const Place kCanvas{1200, 120, 7500, 5400};
 constexpr int kRight = 8940;  // left edge of the column of controls
 constexpr int kColumn = 4680;
 
-Control check_box(std::string name, std::string caption, Place place) {
-    Control c;
-    c.kind = ControlKind::Check;
-    c.name = std::move(name);
-    c.caption = std::move(caption);
-    c.place = place;
-    return c;
-}
-
 std::string kind_text(const FringeExtremum& e) {
     return e.kind == ExtremumKind::Maximum ? "máx" : "mín";
 }
