@@ -1,8 +1,9 @@
 // The cell pressure: one pressure on each ruby scale (target 100 ns or less), 100 000
-// wavelengths on each scale (bench/numpy_pressure.py runs the same expression vectorised in
-// numpy beside it and gives the ratio), and a .PRE file of 100 records saved and loaded
-// (target 50 µs or less each; the same script reads the file with numpy.genfromtxt). The save
-// is timed whole, flush to disk included, and its bytes alone beside it.
+// wavelengths on each scale in one call of the array form (bench/numpy_pressure.py runs the same
+// expression vectorised in numpy beside it and gives the ratio), and a .PRE file of 100 records
+// saved and loaded (target 50 µs or less each; the same script reads the file with
+// numpy.genfromtxt). The save is timed whole, flush to disk included, and its bytes alone beside
+// it.
 //
 // The file is written to $LUMO_BENCH_DIR/presiones_100.PRE (default: the system's temporary
 // folder, lumo_bench/).
@@ -50,8 +51,7 @@ void BM_Pressures100k(benchmark::State& state) {
     std::vector<double> p(l.size());
     const RubyZero zero;  // 694.38 nm
     for (auto _ : state) {
-        for (std::size_t i = 0; i < l.size(); ++i)
-            p[i] = *ruby_pressure_kbar(scale, false, zero, l[i]);
+        ruby_pressures_kbar(scale, false, zero, l.data(), l.size(), p.data());
         benchmark::DoNotOptimize(p.data());
     }
     state.SetLabel(scale_name(scale));

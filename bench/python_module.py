@@ -7,7 +7,9 @@
              of numpy.loadtxt: files per second;
   overhead   one call of lumo.derivative on a 10-point spectrum;
   analyses   smoothing, normalising, the sum of 20 Lorentzians over 5000 points and the
-             points' energies, against the numpy expression on the same arrays.
+             points' energies, against the numpy expression on the same arrays;
+  pressure   lumo.ruby_pressure of 100 000 wavelengths in one call (an array) on Mao's and
+             Dewaele's scales, against the same formula in numpy.
 
 Prints each time and the ratio Lumo / numpy (below 1: lumo is faster), and the load the
 machine was under before and after; with --json the figures for bench/table.py instead.
@@ -113,6 +115,17 @@ def main():
         lam = 400 + numpy.arange(1, 5001) * (400 / 5000)
         line("energies", "energies of 5000 points", best_seconds(lambda: lumo.energies(s), REPEAT),
              best_seconds(lambda: (1239.8 / lam).astype(numpy.float32), REPEAT))
+        # The ruby scales on an array, as bench/numpy_pressure.py builds it (GPa here).
+        ruby = 690 + 40.0 * numpy.arange(100000) / 1e5
+        for key, scale, a_gpa, b in (("pressure_mao", "mao1986", 1904, 7.665),
+                                     ("pressure_dewaele", "dewaele2008", 1920, 9.61)):
+            mine = lumo.ruby_pressure(ruby, scale=scale, lambda0_nm=694.38)
+            theirs = (a_gpa / b) * ((ruby / 694.38) ** b - 1)
+            assert numpy.allclose(mine, theirs, rtol=1e-12, atol=1e-12), scale
+            line(key, f"ruby pressure of 10^5 wavelengths ({scale})",
+                 best_seconds(lambda: lumo.ruby_pressure(ruby, scale=scale, lambda0_nm=694.38),
+                              REPEAT),
+                 best_seconds(lambda: (a_gpa / b) * ((ruby / 694.38) ** b - 1), REPEAT))
     finally:
         shutil.rmtree(folder)
     if AS_JSON:

@@ -39,7 +39,9 @@ GOALS = {
     "absorption": ("ratio", 1.0),
     "canvas_tick_offscreen": ("time", 50 * US),
     "canvas_tick_xvfb": ("time", 50 * US),
-    # The ruby scales and the refinement's work arrays: goals not met yet.
+    # The ruby scales (in C++ and from Python on an array) and the refinement.
+    "python_pressure_mao": ("ratio", 1.0),
+    "python_pressure_dewaele": ("ratio", 1.0),
     "ruby_0": ("ratio", 1.0),
     "ruby_1": ("ratio", 1.0),
     "ruby_2": ("ratio", 1.0),

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "binding.h"
+#include "platform/vector_code.h"
 #include "pressure/ruby_reading.h"
 #include "pressure/ruby_scales.h"
 
@@ -48,6 +50,27 @@ double pressure_gpa(const RubySettings& settings, double ruby_nm,
     return *kbar / 10;
 }
 
+// kbar -> GPa in place, as one pressure is divided; false when some pressure is not finite.
+LUMO_VECTOR_CLONES
+bool to_gpa(double* p, std::size_t count) {
+    using vec::Doubles, vec::kLanes;
+    Doubles checks = {};
+    std::size_t j = 0;
+    for (; j + kLanes <= count; j += kLanes) {
+        Doubles v;
+        std::memcpy(&v, p + j, sizeof v);
+        v = v / 10;
+        checks += v * 0.0;
+        std::memcpy(p + j, &v, sizeof v);
+    }
+    bool finite = vec::all_zero(checks);
+    for (; j < count; ++j) {
+        p[j] /= 10;
+        finite = finite && std::isfinite(p[j]);
+    }
+    return finite;
+}
+
 }  // namespace
 
 void bind_pressure(py::module_& m) {
@@ -83,6 +106,20 @@ void bind_pressure(py::module_& m) {
                 const std::optional<double> neon =
                     neon_nm.is_none() ? std::nullopt : std::optional<double>(*neons.data());
                 return py::float_(pressure_gpa(settings, *rubies.data(), neon, 0, false));
+            }
+            // An array against one zero (no neon line, or one for all): the scale's array form,
+            // as fast as numpy's own arithmetic. Where it gives no finite pressure somewhere,
+            // the element-by-element loop below says which element and why.
+            if (neon_nm.is_none() || neons.ndim() == 0) {
+                const bool neon = !neon_nm.is_none();
+                const RubyZero zero = ruby_zero(settings, neon, neon ? *neons.data() : 0);
+                Doubles out(
+                    std::vector<py::ssize_t>(rubies.shape(), rubies.shape() + rubies.ndim()));
+                double* op = out.mutable_data();
+                const auto count = static_cast<std::size_t>(rubies.size());
+                ruby_pressures_kbar(settings.scale, neon, zero, rubies.data(), count, op);
+                if (to_gpa(op, count) && (!neon || std::isfinite(*neons.data())))
+                    return py::object(std::move(out));
             }
             // An array: numpy's broadcasting of the ruby and the neon lines.
             py::object lines = rubies;

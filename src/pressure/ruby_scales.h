@@ -35,6 +35,7 @@
 // λ0 / (λ0 + Δλ(T)).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -75,6 +76,12 @@ std::optional<double> temperature_shift_nm(double kelvin);
 // ratio scale needs a positive λ and a positive λ0 (a negative base has no real power).
 std::optional<double> ruby_pressure_kbar(RubyScale s, bool neon_reference, const RubyZero& zero,
                                          double lambda);
+
+// The pressures of `count` ruby lines on one scale and zero, kbar, into `kbar`: each as
+// ruby_pressure_kbar gives it, bit for bit, and NaN where that gives nothing. Eight lines at
+// a time on the processor's vector units.
+void ruby_pressures_kbar(RubyScale s, bool neon_reference, const RubyZero& zero,
+                         const double* lambda, std::size_t count, double* kbar);
 
 // dP/dλ of the same scale at `lambda`, kbar per nm: what turns the σ of a fitted line into
 // the σ of its pressure. Nothing where the pressure has none.

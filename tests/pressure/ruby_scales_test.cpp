@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "files/number_text.h"
 #include "pressure/ruby_reading.h"
@@ -232,6 +234,62 @@ TEST(RubyScales, SigmaOfThePressureComesFromTheLinesAndTheSlope) {
     taken.neon_offset = 8.9913;
     EXPECT_NEAR(ruby_pressure_sigma(taken, true, 694.25, 0, 703.2413, 0)->kbar, 0, 1e-9);
     EXPECT_NEAR(*ruby_pressure(RubySettings{}, true, 694.25, 703.2413), -4.1452, 1e-4);
+}
+
+// Many lines at once give each line's pressure bit for bit, NaN where one line has none; and
+// the power laws, summed as a series without a power, stay within 1e-12 of the formula worked
+// out in 80-bit arithmetic, (A / B) expm1(B log1p(x)), from the same x: across the series'
+// edge at |x| = 0.125 (where the scale goes over to std::pow), near x = 0 (where
+// pow(1 + x, B) - 1 itself loses digits), and for counts that leave a few lines over a whole
+// vector.
+TEST(RubyScales, ManyLinesAtOnceGiveEachLinesPressureAndTheFormulasValue) {
+    struct Law {
+        RubyScale scale;
+        long double a, b;  // b = 0: not a power law
+    };
+    const Law laws[] = {{RubyScale::Laboratorio, 1904, 7.665L},
+                        {RubyScale::Mao1986, 1904, 7.665L},
+                        {RubyScale::Dewaele2008, 1920, 9.61L},
+                        {RubyScale::Ruby2020, 0, 0}};
+    for (const Law& law : laws)
+        for (bool neon : {false, true})
+            for (double kelvin : {0.0, 77.0}) {
+                SCOPED_TRACE(std::string(scale_name(law.scale)) + (neon ? " neon " : " ") +
+                             std::to_string(kelvin) + " K");
+                RubyZero zero{neon ? 703.2413 : 694.25, neon ? 8.84 : 0};
+                if (kelvin > 0) zero.temperature = *temperature_shift_nm(kelvin);
+                const double l0 = zero.lambda0(), dt = zero.temperature;
+                std::vector<double> lambda = {l0 + dt, 0, -5, std::nan(""), l0 * 1e-9 + l0 + dt};
+                for (double edge : {0.125, -0.125})
+                    for (double ulps : {-2.0, 0.0, 2.0})
+                        lambda.push_back(l0 * (1 + edge) + dt + ulps * 1e-13);
+                for (int i = 0; i <= 4000; ++i) lambda.push_back(500 + 0.1 * i);
+                for (std::size_t count : {lambda.size(), std::size_t{13}, std::size_t{3}}) {
+                    std::vector<double> many(count);
+                    ruby_pressures_kbar(law.scale, neon, zero, lambda.data(), count, many.data());
+                    for (std::size_t j = 0; j < count; ++j) {
+                        const auto one = ruby_pressure_kbar(law.scale, neon, zero, lambda[j]);
+                        const double want = one ? *one : std::nan("");
+                        ASSERT_TRUE(many[j] == want || (std::isnan(many[j]) && std::isnan(want)))
+                            << lambda[j] << " nm: " << many[j] << " against " << want;
+                    }
+                }
+                if (law.b == 0 || (neon && law.scale == RubyScale::Laboratorio)) continue;
+                double worst = 0;
+                for (double l : lambda) {
+                    const auto p = ruby_pressure_kbar(law.scale, neon, zero, l);
+                    if (!p) continue;
+                    const long double x = zero.shift(l) / l0;  // the scale's own x
+                    const long double exact =
+                        10 * law.a / law.b * std::expm1(law.b * std::log1p(x));
+                    if (exact == 0) {
+                        EXPECT_EQ(*p, 0);
+                        continue;
+                    }
+                    worst = std::max(worst, static_cast<double>(std::fabs((*p - exact) / exact)));
+                }
+                EXPECT_LT(worst, 1e-12);
+            }
 }
 
 }  // namespace
