@@ -27,10 +27,14 @@
 #include "files/asc_file.h"
 #include "files/file_io.h"
 #include "operations/asc_workspace.h"
+#include "platform/large_buffers.h"
 #include "ui/Lumo_ene.h"
 #include "workspace/workspace.h"
 
 namespace {
+
+// The benchmarks run with the allocator as the program sets it (platform/large_buffers.h).
+const bool kBuffersKept = (lumo::keep_large_buffers(), true);
 
 using lumo::Peak;
 using lumo::bench::output_folder;

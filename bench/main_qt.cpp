@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/large_buffers.h"
+
 int main(int argc, char** argv) {
+    lumo::keep_large_buffers();  // as the program does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -50,6 +50,7 @@
 #include "acquisition/journal_file.h"
 #include "acquisition/sample_settings.h"
 #include "acquisition/simulated_monochromator.h"
+#include "platform/large_buffers.h"
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
 #include "qt/qt_printer.h"
@@ -184,6 +185,7 @@ int set_password(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumo::keep_large_buffers();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--set-password") != args.end())
         return set_password(args);

@@ -3,6 +3,7 @@
 #include "energy/refine.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "energy/peak_model.h"
 #include "files/file_io.h"
 #include "operations/asc_workspace.h"
+#include "platform/large_buffers.h"
 #include "support/test_data.h"
 
 namespace lumo {
@@ -134,6 +136,45 @@ TEST(Refinement, FindsPeaksAndBackgroundTogetherInNoiseFreeData) {
         }
         EXPECT_LT(got.rss, 1e-18) << what;
     }
+}
+
+// Twenty Lorentzians over 5000 points: the work arrays of megabytes that each solve makes
+// and frees come, from the second refinement of that size on, from memory the program kept
+// (platform/large_buffers.h), so a refinement faults no page in; without it, each one
+// faulted some 3000. Not under the address sanitizer, whose allocator is its own.
+TEST(Refinement, ARepeatedRefinementOfOneSizeFaultsNoPageIn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps its own memory";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps its own memory";
+#endif
+#endif
+    keep_large_buffers();
+    RefineRequest r;
+    std::vector<Peak> truth;
+    for (int k = 0; k < 20; ++k)
+        truth.push_back({1.6 + 0.07 * k, 2.0 + k % 5, 0.01 + 0.002 * (k % 4)});
+    for (const Peak& p : truth)
+        r.start.push_back({p.energia + .002, .9 * p.altura, 1.2 * p.anchura});
+    for (float e : point_energies(400, 800, 5000)) {
+        double v = 0;
+        for (const Peak& p : truth)
+            v += peak_value(kLorentziana, 1, e, p.energia, p.altura, p.anchura);
+        r.energies.push_back(e);
+        r.values.push_back(v);
+    }
+    const auto faults = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_minflt + u.ru_majflt;
+    };
+    ASSERT_TRUE(refine_peaks(r).converged);
+    const long before = faults();
+    const RefineResult again = refine_peaks(r);
+    const long during = faults() - before;
+    ASSERT_TRUE(again.converged);
+    EXPECT_LT(during, 20) << "page faults in one refinement of " << again.iterations << " steps";
 }
 
 TEST(Refinement, BackgroundStartsFromTheEndsOfTheRange) {
