@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "energy/peak_model.h"
@@ -155,18 +156,17 @@ std::vector<double> covariance(const PeakSumCost& cost, const std::vector<double
     if (!evaluate(cost, blocks, sizes, n, residuals, jac)) return {};
     Eigen::MatrixXd jtj = Eigen::MatrixXd::Zero(m, m);
     {
-        Eigen::MatrixXd whole(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(total));
-        Eigen::Index column = 0;
-        for (std::size_t b = 0; b < sizes.size(); ++b) {
-            for (std::size_t i = 0; i < n; ++i)
-                for (std::size_t c = 0; c < sizes[b]; ++c)
-                    whole(static_cast<Eigen::Index>(i), column + static_cast<Eigen::Index>(c)) =
-                        jac[b][sizes[b] * i + c];
-            column += static_cast<Eigen::Index>(sizes[b]);
-        }
+        // The free columns of J, each filled from its block's rows.
+        std::vector<std::pair<std::size_t, std::size_t>> place(total);  // block, column in it
+        for (std::size_t b = 0, j = 0; b < sizes.size(); ++b)
+            for (std::size_t c = 0; c < sizes[b]; ++c) place[j++] = {b, c};
         Eigen::MatrixXd jm(static_cast<Eigen::Index>(n), m);
-        for (Eigen::Index j = 0; j < m; ++j)
-            jm.col(j) = whole.col(free[static_cast<std::size_t>(j)]);
+        for (Eigen::Index j = 0; j < m; ++j) {
+            const auto [b, c] = place[static_cast<std::size_t>(free[static_cast<std::size_t>(j)])];
+            const double* block = jac[b].data();
+            double* column = jm.col(j).data();
+            for (std::size_t i = 0; i < n; ++i) column[i] = block[sizes[b] * i + c];
+        }
         jtj.noalias() = jm.transpose() * jm;
     }
     Eigen::VectorXd d(m);
