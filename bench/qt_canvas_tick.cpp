@@ -94,6 +94,24 @@ void BM_TickRepaintAfter100ScansOf5000(benchmark::State& state) {
 }
 BENCHMARK(BM_TickRepaintAfter100ScansOf5000)->Unit(benchmark::kMicrosecond);
 
+// What an expose costs on screen: the whole window repainted from the kept picture and
+// brought to the display (the price of the tick's small rectangles on the other side).
+void BM_WholeWindowRepaintFromThePicture(benchmark::State& state) {
+    LongSession session;
+    if (!session.ready()) {
+        state.SkipWithError("the window was never exposed");
+        return;
+    }
+    const int replays = session.widget->full_replays();
+    for (auto _ : state) {
+        session.widget->repaint();
+        QApplication::sync();
+    }
+    if (session.widget->full_replays() != replays)
+        state.SkipWithError("a repaint replayed the whole display list");
+}
+BENCHMARK(BM_WholeWindowRepaintFromThePicture)->Unit(benchmark::kMillisecond);
+
 void BM_WholeReplayOf100ScansOf5000(benchmark::State& state) {
     LongSession session;
     QImage image(1920, 1080, QImage::Format_RGB32);
