@@ -7,12 +7,9 @@
 #include <cstdlib>
 
 #include "platform/large_buffers.h"
-#include "qt/qt_platform.h"
 
 int main(int argc, char** argv) {
-    // As the program does.
-    lumo::keep_large_buffers();
-    lumo::qt::prefer_small_screen_updates();
+    lumo::keep_large_buffers();  // as the program does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -186,7 +186,6 @@ int set_password(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     lumo::keep_large_buffers();
-    lumo::qt::prefer_small_screen_updates();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--set-password") != args.end())
         return set_password(args);

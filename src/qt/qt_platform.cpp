@@ -17,18 +17,12 @@
 #include <QTime>
 #include <QTimer>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/form.h"
 #include "qt/form_view.h"
 #include "qt/spanish.h"
 
 namespace lumo::qt {
-
-void prefer_small_screen_updates() {
-    // Where the user's environment names it already, that stands.
-    setenv("QT_XCB_NO_MITSHM", "1", 0);
-}
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }

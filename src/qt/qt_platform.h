@@ -16,15 +16,6 @@ class QWidget;
 
 namespace lumo::qt {
 
-// Called before the application object. Qt's X11 platform sends what a repaint changed
-// through the connection itself instead of through shared memory, which makes it wait for the
-// X server to finish with each update before the next: a scan's tick, which repaints a few
-// pixels, then costs the window's thread a third of the time (21 µs instead of 68 µs on Xvfb),
-// while a repaint of the whole window from the kept picture (an expose, a resize) costs some
-// 3 ms instead of 1, still well within a frame. A display without shared memory (a remote
-// one) works so already.
-void prefer_small_screen_updates();
-
 // The width a window's frame needs to show `title` whole.
 int title_width(const QString& title);
 // Keeps a message box at least as wide as its title needs ("MENSAJE DE ERROR" whole).
