@@ -316,9 +316,30 @@ void smooth(Workspace& ws) {
     for (; i <= std::min(2, n); ++i) e[i - 1] = mean_at(i);
     // Points 3..n-2 have two neighbours on each side. The right ones are summed first, so
     // that only the last addition waits for the point just smoothed.
+    //
+    // Each point waits for the one before it, so the pass is as fast as one point's chain of
+    // operations. The division by 5 is the slowest link; the pass multiplies by 0.2 instead and
+    // divides beside it, off the chain, only to check that both give the same float: they do
+    // unless the mean lies within a double's last place of the midpoint between two floats.
+    // Where they ever differ, the points from there on are smoothed again by the division,
+    // so the result is the division's, bit for bit.
+    const int middle = i;
+    bool same = true;
     for (; i <= n - 2; ++i) {
         const double ahead = static_cast<double>(e[i - 1]) + e[i] + e[i + 1];
-        e[i - 1] = static_cast<float>((e[i - 3] + ahead + e[i - 2]) / 5);
+        const double sum = e[i - 3] + ahead + e[i - 2];
+        const float quick = static_cast<float>(sum * 0.2);
+        same = same && quick == static_cast<float>(sum / 5);
+        e[i - 1] = quick;
+    }
+    if (!same) {
+        // Again from the start of the middle, the division in the chain.
+        scratch.load(ws.Espectro);
+        for (int k = 1; k < middle; ++k) e[k - 1] = mean_at(k);
+        for (i = middle; i <= n - 2; ++i) {
+            const double ahead = static_cast<double>(e[i - 1]) + e[i] + e[i + 1];
+            e[i - 1] = static_cast<float>((e[i - 3] + ahead + e[i - 2]) / 5);
+        }
     }
     for (; i <= n; ++i) e[i - 1] = mean_at(i);
     scratch.store(ws.Espectro);

@@ -388,6 +388,26 @@ TEST(Smooth, ASpikeSpreadsToTheRightAsTheRulesSay) {
     EXPECT_FLOAT_EQ(ws->Espectro(12), 0.3936f);
 }
 
+// The middle points are smoothed by multiplying by 0.2, checked against the division by 5,
+// which gives the same float except where the mean lies within a double's last place of a
+// float midpoint. These eight points (found by a search) meet that at point 4: the division's
+// floats, worked out independently in numpy, must come out bit for bit, not the multiply's
+// (which differ by a float's last place from point 4 on).
+TEST(Smooth, GivesTheDivisionsFloatsWhereMultiplyingByAFifthWouldNot) {
+    const std::vector<float> in = {-0x1.7702eep-36f, -0x1.0782bp-53f, 0x1.7bf862p-21f,
+                                   -0x1.d24e38p+2f,  -0x1.30318ep+0f, 0x1.562528p-50f,
+                                   0x1.5028c6p-5f,   -0x1.5679c8p-14f};
+    const std::vector<float> division = {0x1.fa9c9ap-23f, -0x1.d24e34p+0f, -0x1.079276p+1f,
+                                         -0x1.3c495ap+1f, -0x1.22ae62p+0f, -0x1.6d1baap-1f,
+                                         -0x1.cec04ap-2f, -0x1.8daf02p-2f};
+    auto ws = spectrum(in);
+    smooth(*ws);
+    const std::vector<float> got = points(*ws);
+    ASSERT_EQ(got.size(), division.size());
+    for (std::size_t k = 0; k < got.size(); ++k)
+        EXPECT_EQ(got[k], division[k]) << "point " << k + 1;
+}
+
 std::string reference_bytes(const std::string& count, std::initializer_list<const char*> rest) {
     std::string b = count + "\r\n";
     for (const char* line : rest) b += std::string(line) + "\r\n";
