@@ -31,6 +31,10 @@ echo "== Qt tests and benchmarks build (normal build) =="
 cmake --preset default -DLUMO_WERROR=ON >/dev/null
 cmake --build --preset default -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --preset default -R '^qt\.' -j"$jobs"
+# The one core test the sanitizers skip: page faults are the C library's allocator's, which the
+# address sanitizer replaces with its own.
+ctest --preset default -R '^Refinement\.ARepeatedRefinementOfOneSizeFaultsNoPageIn$' \
+  --no-tests=error
 
 echo "== Debian package, installed into a scratch root =="
 # The module's tests, the example scripts and the program run from the package's files, not
