@@ -53,6 +53,11 @@ struct LongSession {
         }
     }
     bool ready() const { return widget && widget->painted_pixels() > 0; }
+    // Whether the window can be timed; says why not to the benchmark where it cannot.
+    bool ready_for(benchmark::State& state) const {
+        if (!ready()) state.SkipWithError("the window was never exposed");
+        return ready();
+    }
     static double x(int i) { return 500.0 * (i - 1) / kPoints; }
     static double y(int i, int scan) { return 250 + 200 * std::sin(i / 300.0 + scan * 0.05); }
 
@@ -64,10 +69,7 @@ struct LongSession {
 
 void BM_TickRepaintAfter100ScansOf5000(benchmark::State& state) {
     LongSession session;
-    if (!session.ready()) {
-        state.SkipWithError("the window was never exposed");
-        return;
-    }
+    if (!session.ready_for(state)) return;
     const int replays = session.widget->full_replays();
     const std::int64_t pixels = session.widget->painted_pixels();
     int i = 1;
@@ -98,10 +100,7 @@ BENCHMARK(BM_TickRepaintAfter100ScansOf5000)->Unit(benchmark::kMicrosecond);
 // brought to the display (the price of the tick's small rectangles on the other side).
 void BM_WholeWindowRepaintFromThePicture(benchmark::State& state) {
     LongSession session;
-    if (!session.ready()) {
-        state.SkipWithError("the window was never exposed");
-        return;
-    }
+    if (!session.ready_for(state)) return;
     const int replays = session.widget->full_replays();
     for (auto _ : state) {
         session.widget->repaint();
